@@ -1,0 +1,1 @@
+# The Linux program duanzu: Qt Widgets start-up, installation and packaging.

@@ -1,0 +1,1 @@
+# The Windows program DuanZu.exe: Win32 start-up and its resources.
