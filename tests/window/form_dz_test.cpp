@@ -1,1 +1,317 @@
+// Form_Dz's handlers driven as a user would, through the in-memory window.
+#include "window/form_dz.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_ui.h"
+
+namespace {
+
+using Message = MemoryUi::Message;
+using SameText = MemoryUi::SameText;
+
+const Message kNoGroup = {"无法段组！", "系统提示"};
+
+// A window over a fresh grouping state.
+struct Window {
+    explicit Window(SameText same_text = SameText::Silent) : ui(same_text), form(ui, state) { ui.Connect(form); }
+
+    // Puts each draw text into its box as a user would: click into the box, paste.
+    void Enter(const std::array<std::string, 3>& draw) {
+        const std::array<Control, 3> boxes = {Control::Text1, Control::Text2, Control::Text3};
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            ui.Click(boxes[i]);
+            ui.Paste(draw[i]);
+        }
+    }
+    std::array<std::string, 3> Boxes() const {
+        return {ui.Text(Control::Text1), ui.Text(Control::Text2), ui.Text(Control::Text3)};
+    }
+
+    WindowsDB::State state;
+    MemoryUi ui;
+    Form_Dz form;
+};
+
+struct RunRow {
+    const char* name;
+    std::array<std::string, 3> draw;
+    int tail;
+    std::string pair;
+    std::string pool;
+    std::string line;
+};
+
+// Worked by hand: sum, tail, pair, then each draw digit's chain against the pool.
+const RunRow kRunRows[] = {
+    {"ascending draw", {"1", "2", "3"}, 6, "36", "01259", "36-874-01259"},
+    {"all zero", {"0", "0", "0"}, 0, "09", "23678", "09-145-23678"},
+    {"all five", {"5", "5", "5"}, 5, "45", "02379", "45-618-02379"},
+    {"all nine", {"9", "9", "9"}, 7, "27", "13468", "27-059-13468"},
+    {"negative sum", {"-1", "0", "0"}, 1, "18", "23567", "18-094-23567"},
+    {"two-digit candidate", {"12", "0", "0"}, 2, "27", "0568", "27-1394-0568"},
+};
+
+TEST(CutGroupCommand, WorkedRuns) {
+    for (const RunRow& row : kRunRows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.Enter(row.draw);
+        window.ui.Click(Control::Command5);
+        EXPECT_EQ(window.ui.Text(Control::Text6), row.line);
+        EXPECT_EQ(window.state.SumTail, row.tail);
+        EXPECT_EQ(window.state.PairText, row.pair);
+        EXPECT_EQ(window.state.DigitPool, row.pool);
+        EXPECT_TRUE(window.ui.messages().empty());
+        EXPECT_TRUE(window.ui.errors().empty());
+        EXPECT_EQ(window.Boxes(), row.draw);  // commands only read the boxes
+    }
+}
+
+TEST(CutGroupCommand, DrawWithoutCandidateShowsTheMessageOnceAndCompletes) {
+    Window window;
+    window.Enter({"2", "2", "2"});
+    window.ui.Click(Control::Command5);
+    EXPECT_EQ(window.ui.messages(), std::vector<Message>{kNoGroup});
+    EXPECT_EQ(window.ui.Text(Control::Text6), "36-72-014589");
+    EXPECT_TRUE(window.ui.errors().empty());
+}
+
+// Every draw of three single digits, typed key by key: the focus carries each key
+// into the next box and on to "段  组", which space presses; "清空" starts the next.
+TEST(CutGroupCommand, EverySingleDigitDrawSplitsTheTenDigits) {
+    const std::vector<std::string> short_draws = {"222", "232", "322"};
+    Window window;
+    for (int number = 0; number < 1000; ++number) {
+        std::string draw = std::to_string(number);
+        draw.insert(0, 3 - draw.size(), '0');
+        SCOPED_TRACE(draw);
+        const std::size_t messages_before = window.ui.messages().size();
+        window.ui.Type(draw);
+        ASSERT_EQ(window.ui.focused(), Control::Command5);
+        window.ui.PressFocused();
+
+        const std::string line = window.ui.Text(Control::Text6);
+        ASSERT_EQ(std::count(line.begin(), line.end(), '-'), 2) << line;
+        std::string digits = line;
+        std::erase(digits, '-');
+        std::sort(digits.begin(), digits.end());
+        const bool is_short = std::find(short_draws.begin(), short_draws.end(), draw) != short_draws.end();
+        if (is_short) {
+            EXPECT_EQ(window.ui.messages().size(), messages_before + 1);
+            EXPECT_EQ(window.state.DrawGroup.size(), 2u);
+        } else {
+            EXPECT_EQ(window.ui.messages().size(), messages_before);
+            EXPECT_EQ(digits, "0123456789") << line;
+        }
+        window.ui.Click(Control::Command1);
+    }
+    EXPECT_TRUE(window.ui.errors().empty());
+}
+
+struct FailureRow {
+    const char* name;
+    std::array<std::string, 3> draw;
+    std::string report;
+    std::string pair;  // as left by the failing run
+    int tail;
+    std::string pool;
+};
+
+// Each failure follows a good run of 1, 2, 3, whose pair, tail and line it may keep.
+const FailureRow kFailureRows[] = {
+    {"empty box", {"1", "", "3"}, "第二个开奖号是空的。请输入 -32768 到 32767 之间的整数。", "36", 6, "0123456789"},
+    {"no number", {"x", "2", "3"}, "第一个开奖号“x”不是整数。请输入 -32768 到 32767 之间的整数。", "36", 6,
+     "0123456789"},
+    {"Text2 is converted before Text1", {"x", "y", "3"},
+     "第二个开奖号“y”不是整数。请输入 -32768 到 32767 之间的整数。", "36", 6, "0123456789"},
+    {"first sum overflows before Text3 is converted", {"32767", "1", "x"},
+     "开奖号之和“1 + 32767”超出了 -32768 到 32767 的范围。", "36", 6, "0123456789"},
+    {"overflow inside the assignment, after the pair", {"-32768", "0", "0"},
+     "候选数“9 - (-32768)”超出了 -32768 到 32767 的范围。", "18", 8, "02345679"},
+};
+
+TEST(CutGroupCommand, FailureStopsAtTheFailingStepAndKeepsEarlierChanges) {
+    for (const FailureRow& row : kFailureRows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.Enter({"1", "2", "3"});
+        window.ui.Click(Control::Command5);
+        window.ui.Click(Control::Command1);
+        window.Enter(row.draw);
+        window.ui.Click(Control::Command5);
+
+        EXPECT_EQ(window.ui.errors(), std::vector<std::string>{row.report});
+        EXPECT_EQ(window.state.DigitPool, row.pool);
+        EXPECT_EQ(window.state.DrawGroup, "");
+        EXPECT_EQ(window.state.PairText, row.pair);
+        EXPECT_EQ(window.state.SumTail, row.tail);
+        EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
+        EXPECT_EQ(window.Boxes(), row.draw);
+        EXPECT_TRUE(window.ui.messages().empty());
+
+        // The window goes on answering.
+        window.ui.Click(Control::Command1);
+        window.Enter({"5", "5", "5"});
+        window.ui.Click(Control::Command5);
+        EXPECT_EQ(window.ui.Text(Control::Text6), "45-618-02379");
+    }
+}
+
+struct PairRow {
+    const char* name;
+    std::array<std::string, 3> draw;
+    std::string line;
+};
+
+const PairRow kPairRows[] = {
+    {"tail 6", {"1", "2", "3"}, "36--01245789"},
+    {"tail 7", {"9", "9", "9"}, "27--01345689"},
+    {"tail 0", {"0", "0", "0"}, "09--12345678"},
+    {"negative sum", {"-5", "0", "0"}, "45--01236789"},
+};
+
+TEST(PairOnlyCommand, ShowsThePairAndTheRestWithoutADrawGroup) {
+    for (const PairRow& row : kPairRows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.Enter(row.draw);
+        window.ui.Click(Control::Command3);
+        EXPECT_EQ(window.ui.Text(Control::Text6), row.line);
+        EXPECT_EQ(window.state.DrawGroup, "");
+    }
+}
+
+TEST(PairOnlyCommand, KeepsTheDrawGroupOfTheLastCutGroupRun) {
+    Window window;
+    window.Enter({"1", "2", "3"});
+    window.ui.Click(Control::Command5);
+    EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
+    window.ui.Click(Control::Command3);
+    EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01245789");
+    window.ui.Click(Control::Command3);
+    EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01245789");
+    window.ui.Click(Control::Command5);
+    EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
+}
+
+// A cut-group run that fails after its first steps has still emptied the draw
+// group, and the next pair-only line shows it.
+TEST(PairOnlyCommand, ShowsTheDrawGroupAFailedCutGroupEmptied) {
+    Window window;
+    window.Enter({"5", "5", "5"});
+    window.ui.Click(Control::Command5);
+    ASSERT_EQ(window.ui.Text(Control::Text6), "45-618-02379");
+    window.ui.Click(Control::Text3);
+    window.ui.Backspace();
+    window.ui.Paste("x");
+    window.ui.Click(Control::Command5);
+    ASSERT_EQ(window.ui.errors().size(), 1u);
+    window.ui.Click(Control::Text3);
+    window.ui.Backspace();
+    window.ui.Paste("5");
+    window.ui.Click(Control::Command3);
+    EXPECT_EQ(window.ui.Text(Control::Text6), "45--01236789");
+}
+
+TEST(PairOnlyCommand, FailureRefillsThePoolOnly) {
+    Window window;
+    window.Enter({"1", "2", "3"});
+    window.ui.Click(Control::Command5);
+    window.ui.Click(Control::Text1);
+    window.ui.Backspace();
+    window.ui.Click(Control::Command3);
+    EXPECT_EQ(window.ui.errors(),
+              std::vector<std::string>{"第一个开奖号是空的。请输入 -32768 到 32767 之间的整数。"});
+    EXPECT_EQ(window.state.DigitPool, "0123456789");
+    EXPECT_EQ(window.state.DrawGroup, "874");
+    EXPECT_EQ(window.state.PairText, "36");
+    EXPECT_EQ(window.state.SumTail, 6);
+    EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
+}
+
+TEST(DigitEntry, EachChangeCarriesTheFocusOn) {
+    Window window;
+    window.ui.Type("1");
+    EXPECT_EQ(window.ui.focused(), Control::Text2);
+    window.ui.Type("2");
+    EXPECT_EQ(window.ui.focused(), Control::Text3);
+    window.ui.Type("3");
+    EXPECT_EQ(window.ui.focused(), Control::Command5);
+    EXPECT_EQ(window.ui.Text(Control::Text6), "");  // nothing runs until the button
+    EXPECT_EQ(window.state.DigitPool, "");
+
+    window.ui.Click(Control::Text2);
+    window.ui.Backspace();  // deleting counts like typing
+    EXPECT_EQ(window.ui.Text(Control::Text2), "");
+    EXPECT_EQ(window.ui.focused(), Control::Text3);
+}
+
+TEST(DigitEntry, APasteStaysWholeAndMovesTheFocusOnce) {
+    Window window;
+    window.ui.Paste("123");
+    EXPECT_EQ(window.ui.Text(Control::Text1), "123");
+    EXPECT_EQ(window.ui.Text(Control::Text2), "");
+    EXPECT_EQ(window.ui.focus_trail(), std::vector<Control>{Control::Text2});
+}
+
+// Whether a box that is already empty reports its clearing is the toolkit's affair
+// (Win32 does, Qt does not); the outcome is the same.
+TEST(ClearButton, EmptiesTheBoxesAndEndsInText1) {
+    for (const SameText same_text : {SameText::Silent, SameText::Notifies}) {
+        SCOPED_TRACE(same_text == SameText::Silent ? "unchanged text is silent" : "unchanged text notifies");
+        Window window(same_text);
+        window.Enter({"1", "2", "3"});
+        window.ui.Click(Control::Command5);
+        const WindowsDB::State before = window.state;
+
+        window.ui.Click(Control::Command1);
+        EXPECT_EQ(window.Boxes(), (std::array<std::string, 3>{"", "", ""}));
+        const std::vector<Control> passed(window.ui.focus_trail().end() - 4, window.ui.focus_trail().end());
+        EXPECT_EQ(passed, (std::vector<Control>{Control::Text2, Control::Text3, Control::Command5, Control::Text1}));
+        EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
+        EXPECT_EQ(window.state.DigitPool, before.DigitPool);
+        EXPECT_EQ(window.state.DrawGroup, before.DrawGroup);
+        EXPECT_EQ(window.state.PairText, before.PairText);
+        EXPECT_EQ(window.state.SumTail, before.SumTail);
+
+        window.ui.Click(Control::Command1);  // all three already empty
+        EXPECT_EQ(window.Boxes(), (std::array<std::string, 3>{"", "", ""}));
+        EXPECT_EQ(window.ui.focused(), Control::Text1);
+        EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
+        EXPECT_TRUE(window.ui.errors().empty());
+    }
+}
+
+// A window whose button "段  组" cannot take the focus, to show how a failing
+// nested change handler ends the step that set the text.
+class FocusFailsAtCommand5 : public MemoryUi {
+  public:
+    void Focus(Control control) override {
+        if (control == Control::Command5) throw std::runtime_error("Command5 cannot take the focus");
+        MemoryUi::Focus(control);
+    }
+};
+
+TEST(Dispatch, ANestedChangeHandlerErrorStopsTheOuterHandler) {
+    WindowsDB::State state;
+    FocusFailsAtCommand5 ui;
+    Form_Dz form(ui, state);
+    ui.Connect(form);
+    ui.Type("123");  // the change of Text3 fails: reported, Text3 keeps the digit
+    EXPECT_EQ(ui.Text(Control::Text3), "3");
+    ASSERT_EQ(ui.errors().size(), 1u);
+
+    ui.Click(Control::Command1);
+    EXPECT_EQ(ui.errors().size(), 2u);
+    EXPECT_NE(ui.errors().back().find("Command5 cannot take the focus"), std::string::npos);
+    EXPECT_EQ(ui.Text(Control::Text3), "");
+    EXPECT_EQ(ui.focused(), Control::Text3);  // the clear stopped before its last step
+}
+
+}  // namespace
