@@ -1,0 +1,150 @@
+// The Qt window's construction from the control table and its UiOps.
+#include "platform/qt/qt_ui.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTranslator>
+#include <QWidget>
+
+#include "platform/error_report.h"
+#include "window/form_layout.h"
+
+namespace {
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Twips to Qt's device-independent pixels, which are the pixels of a 96-dpi screen;
+// Qt scales them itself on denser screens.
+int Pixels(int twips) { return twips / kTwipsPerPixel; }
+
+QLineEdit& Box(QWidget& widget) { return static_cast<QLineEdit&>(widget); }
+
+// A modal box with one button "确定" that closes it; Esc and the close box close it
+// too, since a box with a single button makes that button its escape button.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+}  // namespace
+
+QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
+    // A plain QWidget and not a QDialog: a dialog makes its buttons auto-default,
+    // and Enter in a box would press one.
+    window_->setObjectName(FromUtf8(kFormDz.name));
+    window_->setWindowTitle(FromUtf8(kFormDz.caption));
+    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A fixed client area keeps Command3 (824 pixels from the left) out of view.
+    window_->setFixedSize(Pixels(kFormDz.client_width), Pixels(kFormDz.client_height));
+
+    for (const ControlSpec& spec : kFormDzControls) {
+        QWidget* widget = nullptr;
+        const QString caption = FromUtf8(spec.caption);
+        switch (spec.kind) {
+            case ControlKind::Label: {
+                auto* label = new QLabel(window_.get());
+                label->setTextFormat(Qt::PlainText);
+                label->setText(caption);
+                widget = label;
+                break;
+            }
+            case ControlKind::TextBox: {
+                auto* box = new QLineEdit(window_.get());
+                box->setText(caption);
+                widget = box;
+                break;
+            }
+            case ControlKind::Button: {
+                auto* button = new QPushButton(caption, window_.get());
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                widget = button;
+                break;
+            }
+        }
+        widget->setObjectName(FromUtf8(spec.name));
+        widget->setGeometry(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width), Pixels(spec.height));
+        // A label sizes itself to its caption in the window's font; the table's label
+        // sizes are those of one particular font.
+        if (spec.kind == ControlKind::Label) widget->adjustSize();
+        widgets_.at(static_cast<std::size_t>(spec.id)) = widget;
+    }
+
+    const auto cycle = FocusCycle();
+    for (std::size_t i = 0; i + 1 < cycle.size(); ++i) {
+        QWidget::setTabOrder(&widget(cycle[i]), &widget(cycle[i + 1]));
+    }
+}
+
+QtUi::~QtUi() {
+    // The form may be gone already; nothing the widgets report on the way out reaches it.
+    form_ = nullptr;
+}
+
+void QtUi::Connect(Form_Dz& form) {
+    form_ = &form;
+    for (const ControlSpec& spec : kFormDzControls) {
+        const Control id = spec.id;
+        QWidget* widget = &this->widget(id);
+        // Direct connections: a change set by a handler is handled inside that step.
+        if (spec.kind == ControlKind::TextBox) {
+            QObject::connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, window_.get(),
+                             [this, id] { Deliver(id, Event::Change); });
+        } else if (spec.kind == ControlKind::Button) {
+            QObject::connect(static_cast<QPushButton*>(widget), &QAbstractButton::clicked, window_.get(),
+                             [this, id] { Deliver(id, Event::Click); });
+        }
+    }
+}
+
+void QtUi::Show() {
+    // Places the client area; a window manager's frame adds its title bar around it.
+    const QRect available = window_->screen()->availableGeometry();
+    window_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window_->size(), available));
+    window_->show();
+    window_->activateWindow();
+    Focus(FocusCycle().front());
+}
+
+std::string QtUi::Text(Control box) const { return Box(widget(box)).text().toStdString(); }
+
+void QtUi::SetText(Control box, std::string_view text) { Box(widget(box)).setText(FromUtf8(text)); }
+
+void QtUi::Focus(Control control) { widget(control).setFocus(Qt::OtherFocusReason); }
+
+void QtUi::ShowMessage(std::string_view text, std::string_view title) {
+    ShowBox(window_.get(), QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text));
+}
+
+void QtUi::ReportError(const std::exception& error) noexcept {
+    try {
+        ShowBox(window_.get(), QMessageBox::Warning, FromUtf8(kErrorReportTitle), FromUtf8(ErrorReportText(error)));
+    } catch (...) {
+        // Not even the box could be made (out of memory): the report is lost, the
+        // window goes on answering.
+    }
+}
+
+void QtUi::Deliver(Control control, Event event) {
+    if (form_ != nullptr) form_->Dispatch(control, event);
+}
+
+bool InstallChineseTranslations(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    return QCoreApplication::installTranslator(translator);
+}
