@@ -9,16 +9,22 @@ constexpr std::string_view kRange = "-32768 到 32767";
 constexpr std::size_t kExcerptChars = 24;
 
 // At most kExcerptChars characters of `text`, cut on a character boundary, so that a
-// 10,000-digit paste gives a readable message.
+// 10,000-digit paste gives a readable message. Control characters show as U+FFFD:
+// a NUL would otherwise end the message early wherever it is read as a C string.
 std::string Excerpt(std::string_view text) {
+    std::string excerpt;
     std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (starts_char && chars++ == kExcerptChars) {
-            return std::string(text.substr(0, i)) + "…";
+    for (const char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        const bool starts_char = (code & 0xC0) != 0x80;
+        if (starts_char && chars++ == kExcerptChars) return excerpt + "…";
+        if (code < 0x20 || code == 0x7F) {
+            excerpt += "\uFFFD";
+        } else {
+            excerpt += byte;
         }
     }
-    return std::string(text);
+    return excerpt;
 }
 
 std::string Prefix(std::string_view field) { return field.empty() ? "输入" : std::string(field); }

@@ -94,6 +94,8 @@ TEST(ToSmallInt, ErrorsNameTheFieldAndQuoteAShortExcerpt) {
               "第一个开奖号是空的。请输入 -32768 到 32767 之间的整数。");
     EXPECT_EQ(ReportOf<OverflowError>([] { ToSmallInt(std::string(10000, '9'), "第三个开奖号"); }),
               "第三个开奖号“" + std::string(24, '9') + "…”超出了 -32768 到 32767 的范围。");
+    EXPECT_EQ(ReportOf<ConversionError>([] { ToSmallInt(std::string("1\0" "2", 3)); }),
+              "输入“1\uFFFD2”不是整数。请输入 -32768 到 32767 之间的整数。");  // NUL would end what()
     EXPECT_EQ(ReportOf<ConversionError>([] { ToSmallInt(Repeat("段", 30)); }),
               "输入“" + Repeat("段", 24) + "…”不是整数。请输入 -32768 到 32767 之间的整数。");
 }
