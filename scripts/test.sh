@@ -8,3 +8,13 @@ scripts/deps.sh test
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/linux
 ctest --test-dir build/linux --output-on-failure
+
+# Every Linux test again under AddressSanitizer, LeakSanitizer and UBSan: any
+# report fails its test.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUANZU_SANITIZE=ON
+cmake --build build/sanitize
+ctest --test-dir build/sanitize --output-on-failure
+
+# libFuzzer on the conversion and on user-action sequences, 30 s each from the
+# committed seeds. A longer run: scripts/fuzz.sh SECONDS.
+scripts/fuzz.sh 30
