@@ -1,1 +1,33 @@
 # The Windows program DuanZu.exe: Win32 start-up and its resources.
+set(DUANZU_HOMEPAGE "https://duanzu.example/" CACHE STRING
+    "Web address in the Comments field of DuanZu.exe's version information")
+
+# "1.00": the major version, a dot and the minor version in two digits.
+if(PROJECT_VERSION_MINOR LESS 10)
+  set(DUANZU_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR}")
+else()
+  set(DUANZU_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/assets/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/resources/version.rc @ONLY)
+
+# The resources as an object library: DuanZu.exe and the Win32 test program link
+# the same icon, manifest and version information. windres looks for the icon and
+# the manifest in its include directories.
+add_library(duanzu_resources OBJECT ${PROJECT_SOURCE_DIR}/assets/duanzu.rc)
+target_include_directories(duanzu_resources PRIVATE
+    ${PROJECT_SOURCE_DIR}/assets
+    ${PROJECT_SOURCE_DIR}/platform/win32
+    ${CMAKE_CURRENT_BINARY_DIR}/resources)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/assets/duanzu.rc PROPERTY OBJECT_DEPENDS
+             ${PROJECT_SOURCE_DIR}/assets/duanzu.ico
+             ${PROJECT_SOURCE_DIR}/assets/duanzu.manifest
+             ${PROJECT_SOURCE_DIR}/platform/win32/resource.h
+             ${CMAKE_CURRENT_BINARY_DIR}/resources/version.rc)
+
+add_executable(DuanZu WIN32 main_win32.cpp)
+target_link_libraries(DuanZu PRIVATE platform_win32 duanzu_resources)
+set_target_properties(DuanZu PROPERTIES OUTPUT_NAME DuanZu)
+# Self-contained: libstdc++, libgcc and the threads runtime linked in, so the .exe
+# imports only DLLs that ship with Windows (also when built without the toolchain
+# file); release builds are stripped.
+target_link_options(DuanZu PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)

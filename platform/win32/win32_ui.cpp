@@ -1,0 +1,372 @@
+// The Win32 window Form_Dz: creation from the control table, DPI scaling, the
+// message handlers and the UiOps operations.
+#include "platform/win32/win32_ui.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/error_report.h"
+#include "platform/win32/resource.h"
+#include "platform/win32/wide_text.h"
+#include "window/form_layout.h"
+
+namespace {
+
+// A plain frame: caption, system menu, minimise box; no sizing border, no maximise
+// box, so the client area keeps its size and Command3 stays out of sight.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = 0;
+
+constexpr int kTwipsPerInch = 1440;
+
+int Scale(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch); }
+
+[[noreturn]] void ThrowLastError(const char* what) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+DWORD ControlStyle(const ControlSpec& spec) {
+    const DWORD common = WS_CHILD | WS_VISIBLE;
+    switch (spec.kind) {
+        case ControlKind::Label: return common | SS_LEFT | SS_NOPREFIX;
+        // ES_AUTOHSCROLL: without it a single-line EDIT takes no more characters than
+        // fit its width.
+        case ControlKind::TextBox: return common | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+        case ControlKind::Button: return common | WS_TABSTOP | BS_PUSHBUTTON;
+    }
+    return common;
+}
+
+const wchar_t* ControlClass(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label: return WC_STATICW;
+        case ControlKind::TextBox: return WC_EDITW;
+        case ControlKind::Button: return WC_BUTTONW;
+    }
+    return WC_STATICW;
+}
+
+// The controls in creation order: the focusable ones first, in focus order, because
+// the dialog manager's Tab follows the child windows' z-order, which is the order
+// they were made in; the labels after them.
+std::vector<const ControlSpec*> CreationOrder() {
+    std::vector<const ControlSpec*> order;
+    for (Control control : FocusCycle()) order.push_back(&SpecOf(control));
+    for (const ControlSpec& spec : kFormDzControls) {
+        if (spec.focus_order == 0) order.push_back(&spec);
+    }
+    return order;
+}
+
+RECT PrimaryWorkArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        ThrowLastError("GetMonitorInfoW");
+    }
+    return info.rcWork;
+}
+
+}  // namespace
+
+Win32Ui::~Win32Ui() {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    if (font_ != nullptr) DeleteObject(font_);
+    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+}
+
+int Win32Ui::ControlId(Control control) { return IDC_FIRST_CONTROL + static_cast<int>(control); }
+
+void Win32Ui::Create(HINSTANCE instance, int show_command) {
+    instance_ = instance;
+    // Common controls version 6 (the manifest asks for it) registers its classes here.
+    INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common_controls);
+
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = WindowProc;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kClassName;
+    window_class.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
+                                                         GetSystemMetrics(SM_CXSMICON),
+                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        ThrowLastError("RegisterClassExW");
+    }
+
+    // Made hidden on the primary monitor's work area, so that its DPI is the one the
+    // window is sized for; then centred there.
+    const RECT work = PrimaryWorkArea();
+    const std::wstring caption = Widen(kFormDz.caption);
+    const HWND hwnd = CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, work.left,
+                                      work.top, 0, 0, nullptr, nullptr, instance, this);
+    if (hwnd == nullptr) {
+        if (create_error_) std::rethrow_exception(create_error_);
+        ThrowLastError("CreateWindowExW");
+    }
+    const SIZE size = WindowSize(dpi_);
+    SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - size.cx) / 2,
+                 work.top + (work.bottom - work.top - size.cy) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    created_ = true;
+    // Activation puts the focus on the window, and OnSetFocus passes it on to Text1.
+    ShowWindow(hwnd_, show_command);
+    SetForegroundWindow(hwnd_);
+    UpdateWindow(hwnd_);
+}
+
+int Win32Ui::RunMessageLoop() {
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+        if (got == -1) ThrowLastError("GetMessageW");
+        if (hwnd_ != nullptr && IsDialogMessageW(hwnd_, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK Win32Ui::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    Win32Ui* self;
+    if (message == WM_NCCREATE) {
+        self = static_cast<Win32Ui*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<Win32Ui*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    }
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+    // No exception may unwind through Windows' code that called us.
+    try {
+        return self->HandleMessage(message, wparam, lparam);
+    } catch (const std::exception& error) {
+        self->ReportError(error);
+    } catch (...) {
+        self->ReportUnknownError();
+    }
+    return 0;
+}
+
+LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_CREATE: return OnCreate();
+        case WM_COMMAND: OnCommand(LOWORD(wparam), HIWORD(wparam)); return 0;
+        case WM_SETFOCUS: OnSetFocus(); return 0;
+        case WM_DPICHANGED: OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
+        case WM_NCDESTROY: {
+            const HWND hwnd = std::exchange(hwnd_, nullptr);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            controls_ = {};
+            return DefWindowProcW(hwnd, message, wparam, lparam);
+        }
+        default: return DefWindowProcW(hwnd_, message, wparam, lparam);
+    }
+}
+
+LRESULT Win32Ui::OnCreate() {
+    try {
+        dpi_ = GetDpiForWindow(hwnd_);
+        CreateControls();
+        ApplyDpi(dpi_);
+        big_icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
+                                                  GetSystemMetricsForDpi(SM_CXICON, dpi_),
+                                                  GetSystemMetricsForDpi(SM_CYICON, dpi_), 0));
+        small_icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
+                                                    GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
+                                                    GetSystemMetricsForDpi(SM_CYSMICON, dpi_), 0));
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+        last_focus_ = ControlWindow(FocusCycle().front());
+        return 0;
+    } catch (...) {
+        create_error_ = std::current_exception();
+        return -1;  // CreateWindowExW fails, and Create rethrows the error
+    }
+}
+
+void Win32Ui::CreateControls() {
+    for (const ControlSpec* spec : CreationOrder()) {
+        const std::wstring caption = Widen(spec->caption);
+        const HWND control = CreateWindowExW(spec->kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0,
+                                             ControlClass(spec->kind), caption.c_str(), ControlStyle(*spec), 0,
+                                             0, 0, 0, hwnd_,
+                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec->id))),
+                                             instance_, nullptr);
+        if (control == nullptr) ThrowLastError("CreateWindowExW");
+        controls_[Index(spec->id)] = control;
+        if (spec->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
+        if (spec->focus_order > 0) SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+void Win32Ui::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    // The platform's user-interface font. GB2312_CHARSET makes the font mapper pick a
+    // face with the Chinese glyphs of the captions when the message font has none
+    // (English Windows, Wine); asked for with its own character set, such a face
+    // draws boxes.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
+        ThrowLastError("SystemParametersInfoForDpi");
+    }
+    LOGFONTW face = metrics.lfMessageFont;
+    face.lfCharSet = GB2312_CHARSET;
+    const HFONT font = CreateFontIndirectW(&face);
+    if (font == nullptr) ThrowLastError("CreateFontIndirectW");
+
+    for (const ControlSpec& spec : kFormDzControls) {
+        const HWND control = ControlWindow(spec.id);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SIZE size{Scale(spec.width, dpi), Scale(spec.height, dpi)};
+        if (spec.kind == ControlKind::Label) {
+            // Labels take the size of their caption in their font.
+            const std::wstring caption = Widen(spec.caption);
+            const HDC dc = GetDC(control);
+            const HGDIOBJ old_font = SelectObject(dc, font);
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+            SelectObject(dc, old_font);
+            ReleaseDC(control, dc);
+        }
+        SetWindowPos(control, nullptr, Scale(spec.left, dpi), Scale(spec.top, dpi), size.cx, size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(control, nullptr, TRUE);
+    }
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = font;
+
+    const SIZE window = WindowSize(dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE Win32Ui::WindowSize(UINT dpi) const {
+    RECT frame{0, 0, Scale(kFormDz.client_width, dpi), Scale(kFormDz.client_height, dpi)};
+    if (!AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi)) {
+        ThrowLastError("AdjustWindowRectExForDpi");
+    }
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Win32Ui::OnCommand(int id, int code) {
+    // Enter and Esc reach us from the dialog manager as IDOK and IDCANCEL; no control
+    // has those ids, so they press nothing.
+    const int index = id - IDC_FIRST_CONTROL;
+    if (!created_ || form_ == nullptr || index < 0 || index >= static_cast<int>(controls_.size())) return;
+    const Control control = static_cast<Control>(index);
+    switch (control) {
+        case Control::Text1:
+        case Control::Text2:
+        case Control::Text3:
+            if (code == EN_CHANGE) form_->Dispatch(control, Event::Change);
+            return;
+        case Control::Command5:
+        case Control::Command3:
+        case Control::Command1:
+            if (code == BN_CLICKED) form_->Dispatch(control, Event::Click);
+            return;
+        default: return;
+    }
+}
+
+void Win32Ui::OnSetFocus() {
+    // The window gets the focus when it is activated (DefWindowProc's WM_ACTIVATE),
+    // also after a message box it owned closes; the control that had it takes it back.
+    // The control is remembered as it takes the focus, not on deactivation: a modal
+    // message box disables its owner, and that clears the focus, before deactivating it.
+    if (last_focus_ != nullptr && IsWindow(last_focus_)) SetFocus(last_focus_);
+}
+
+void Win32Ui::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    ApplyDpi(dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Ui::OnDestroy() {
+    created_ = false;
+    PostQuitMessage(0);
+}
+
+LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
+                                      UINT_PTR subclass_id, DWORD_PTR data) {
+    auto* self = reinterpret_cast<Win32Ui*>(data);
+    switch (message) {
+        case WM_SETFOCUS:
+            self->last_focus_ = control;
+            break;
+        // No button is a default button. The dialog manager makes a push button that
+        // takes the focus a default one (BM_SETSTYLE with BS_DEFPUSHBUTTON), and Enter
+        // then clicks whichever button answers WM_GETDLGCODE with DLGC_DEFPUSHBUTTON.
+        case BM_SETSTYLE:
+            if ((wparam & BS_TYPEMASK) == BS_DEFPUSHBUTTON) wparam = (wparam & ~BS_TYPEMASK) | BS_PUSHBUTTON;
+            break;
+        case WM_GETDLGCODE: {
+            const LRESULT code = DefSubclassProc(control, message, wparam, lparam);
+            if ((code & DLGC_DEFPUSHBUTTON) != 0) return (code & ~DLGC_DEFPUSHBUTTON) | DLGC_UNDEFPUSHBUTTON;
+            return code;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(control, ControlProc, subclass_id);
+            break;
+        default: break;
+    }
+    return DefSubclassProc(control, message, wparam, lparam);
+}
+
+std::string Win32Ui::Text(Control box) const {
+    const HWND control = ControlWindow(box);
+    SetLastError(ERROR_SUCCESS);
+    const int length = GetWindowTextLengthW(control);
+    if (length == 0 && GetLastError() != ERROR_SUCCESS) ThrowLastError("GetWindowTextLengthW");
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(control, text.data(), length + 1);
+    if (copied == 0 && GetLastError() != ERROR_SUCCESS) ThrowLastError("GetWindowTextW");
+    text.resize(static_cast<std::size_t>(copied));
+    return Narrow(text);
+}
+
+void Win32Ui::SetText(Control box, std::string_view text) {
+    // WM_SETTEXT makes the EDIT send EN_CHANGE before SetWindowTextW returns, so the
+    // box's change handler has run by then (even for the text it already held).
+    if (!SetWindowTextW(ControlWindow(box), Widen(text).c_str())) ThrowLastError("SetWindowTextW");
+}
+
+void Win32Ui::Focus(Control control) {
+    const HWND target = ControlWindow(control);
+    // Remembered first, so that it also holds when the window is not active now and
+    // gets the focus back later (OnSetFocus).
+    last_focus_ = target;
+    SetFocus(target);
+}
+
+void Win32Ui::ShowMessage(std::string_view text, std::string_view title) {
+    // Owned by the window, so it is disabled while the box is open.
+    if (MessageBoxW(hwnd_, Widen(text).c_str(), Widen(title).c_str(), MB_OK) == 0) ThrowLastError("MessageBoxW");
+}
+
+void Win32Ui::ReportError(const std::exception& error) noexcept {
+    try {
+        MessageBoxW(hwnd_, Widen(ErrorReportText(error)).c_str(), Widen(kErrorReportTitle).c_str(), MB_OK);
+    } catch (...) {
+        // Not even the report could be made (out of memory): the window goes on.
+    }
+}
+
+void Win32Ui::ReportUnknownError() noexcept {
+    try {
+        ReportError(std::runtime_error("未知的异常"));
+    } catch (...) {
+    }
+}
