@@ -59,7 +59,12 @@ void MemoryUi::Type(std::string_view characters) {
         while (length < characters.size() && (static_cast<unsigned char>(characters[length]) & 0xC0) == 0x80) {
             ++length;
         }
-        if (IsTextBox(focus_)) ChangeByUser(focus_, Text(focus_) + std::string(characters.substr(0, length)));
+        const std::string_view character = characters.substr(0, length);
+        if (IsTextBox(focus_)) {
+            ChangeByUser(focus_, Text(focus_) + std::string(character));
+        } else if (character == " ") {
+            PressFocused();  // space presses a focused button
+        }
         characters.remove_prefix(length);
     }
 }

@@ -36,7 +36,9 @@ class MemoryUi : public UiOps {
     void ReportError(const std::exception& error) noexcept override;
 
     // What a user does, always to the control with the focus, as the keyboard would.
-    void Type(std::string_view characters);  // one change per character, each at the end
+    // One change per character, each at the end of the focused box; on a focused
+    // button a blank presses it and other characters do nothing.
+    void Type(std::string_view characters);
     void Paste(std::string_view text);       // one change, the whole text at the end
     void Backspace();                        // deletes the last character, if any
     void Tab();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/memory/memory_ui.h"
+#include "tests/common/action_script.h"
 
 namespace {
 
@@ -312,6 +313,22 @@ TEST(Dispatch, ANestedChangeHandlerErrorStopsTheOuterHandler) {
     EXPECT_NE(ui.errors().back().find("Command5 cannot take the focus"), std::string::npos);
     EXPECT_EQ(ui.Text(Control::Text3), "");
     EXPECT_EQ(ui.focused(), Control::Text3);  // the clear stopped before its last step
+}
+
+// Qt reports no change when a box is set to the text it holds, Win32 does; over
+// hundreds of random sessions the user must see the same either way.
+TEST(Dispatch, SameSessionsWhetherAnUnchangedTextNotifiesOrNot) {
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        const std::vector<Action> script = GenerateScript(seed, 30);
+        const std::vector<Snapshot> silent = ReplayInMemory(script, false);
+        const std::vector<Snapshot> notifying = ReplayInMemory(script, true);
+        for (std::size_t step = 0; step < script.size(); ++step) {
+            ASSERT_EQ(silent[step], notifying[step]) << "seed " << seed << ", step " << step + 1 << "\n"
+                                                     << Describe(silent[step]) << "\n"
+                                                     << Describe(notifying[step]) << "\n"
+                                                     << Describe(script);
+        }
+    }
 }
 
 }  // namespace
