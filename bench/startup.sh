@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Start-up and size figures: duanzu against the least Qt window (the toolkit's
+# floor), and DuanZu.exe under Wine against the least Win32 window, each on a
+# private Xvfb; then the binaries' sizes. Prints figures; judges nothing.
+#   bench/startup.sh [RUNS]      (default 21; needs scripts/test.sh or the builds below)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-21}"
+
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUANZU_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/bench >/dev/null
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain cmake/toolchain-mingw.cmake \
+  -DDUANZU_BENCH=ON >/dev/null
+cmake --build build/windows --target DuanZu floor_win32 >/dev/null
+
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export WINEPREFIX="$PWD/build/bench/wineprefix" WINEDEBUG=-all XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+read -r -u "$display_fd" display_number
+export DISPLAY=":$display_number"
+
+echo "== Linux: duanzu against the least Qt 6 window ($runs runs each, $(nproc) cores)"
+build/bench/bench/startup_probe "$runs" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
+
+wine=/usr/lib/wine/wine64
+if [ ! -d "$WINEPREFIX" ]; then
+  "$wine" wineboot -i >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p  # keep the wineserver up, so each run times the program, not Wine's boot
+echo "== Windows under Wine: DuanZu.exe against the least Win32 window"
+build/bench/bench/startup_probe "$runs" -- "$wine" build/windows/app/DuanZu.exe -- "$wine" build/windows/bench/floor_win32.exe
+
+echo "== Sizes"
+strip -o build/bench/duanzu.stripped build/bench/app/duanzu
+x86_64-w64-mingw32-strip -o build/bench/DuanZu.stripped.exe build/windows/app/DuanZu.exe
+stat -c '%n %s bytes' build/bench/app/duanzu build/bench/duanzu.stripped build/windows/app/DuanZu.exe \
+  build/bench/DuanZu.stripped.exe
