@@ -83,6 +83,22 @@ void AllThousandDraws(benchmark::State& bench) {
 }
 BENCHMARK(AllThousandDraws)->Unit(benchmark::kMicrosecond);
 
+// n digits in Text1 and a press of "段  组": the conversion reads every digit and
+// the report quotes a short excerpt, so the cost grows linearly with n.
+void HugePaste(benchmark::State& bench) {
+    Window window;
+    window.ui.SetText(Control::Text2, "2");
+    window.ui.SetText(Control::Text3, "3");
+    const std::string paste(static_cast<std::size_t>(bench.range(0)), '9');
+    for (auto _ : bench) {
+        window.ui.SetText(Control::Text1, "");
+        window.ui.SetText(Control::Text1, paste);
+        window.form.Dispatch(Control::Command5, Event::Click);
+    }
+    bench.SetComplexityN(bench.range(0));
+}
+BENCHMARK(HugePaste)->RangeMultiplier(8)->Range(1 << 8, 1 << 20)->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -164,6 +164,38 @@ TEST(CutGroupCommand, FailureStopsAtTheFailingStepAndKeepsEarlierChanges) {
     }
 }
 
+// A megabyte pasted into any box ends in a short report; the box keeps every byte
+// and the window goes on.
+TEST(CutGroupCommand, MegabytePasteGetsAReportAndLosesNothing) {
+    const std::string digits(1 << 20, '9');
+    const std::string letters(1 << 20, 'x');
+    const struct {
+        const char* name;
+        std::array<std::string, 3> draw;
+        std::string report;
+    } rows[] = {
+        {"digits in Text1", {digits, "2", "3"},
+         "第一个开奖号“" + std::string(24, '9') + "…”超出了 -32768 到 32767 的范围。"},
+        {"letters in Text2", {"1", letters, "3"},
+         "第二个开奖号“" + std::string(24, 'x') + "…”不是整数。请输入 -32768 到 32767 之间的整数。"},
+        {"digits in Text3", {"1", "2", digits},
+         "第三个开奖号“" + std::string(24, '9') + "…”超出了 -32768 到 32767 的范围。"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        window.Enter(row.draw);
+        window.ui.Click(Control::Command5);
+        window.ui.Click(Control::Command3);
+        EXPECT_EQ(window.ui.errors(), (std::vector<std::string>{row.report, row.report}));
+        EXPECT_TRUE(window.Boxes() == row.draw);
+        window.ui.Click(Control::Command1);
+        window.Enter({"1", "2", "3"});
+        window.ui.Click(Control::Command5);
+        EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
+    }
+}
+
 struct PairRow {
     const char* name;
     std::array<std::string, 3> draw;
