@@ -1,5 +1,7 @@
 # The Linux program duanzu: Qt Widgets start-up, installation and packaging.
-find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+# No qt_standard_project_setup(), as in platform/qt: AUTOUIC would read the port's
+# ui_ops.h as a uic header.
 include(GNUInstallDirs)
 
 # WIN32 only matters on Windows (no console); on Linux it changes nothing.

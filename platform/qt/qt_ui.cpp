@@ -33,6 +33,10 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
     box.setTextFormat(Qt::PlainText);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
+    // A window manager hands the activation back to the window when its transient box
+    // closes; a bare X server or the offscreen platform does not, and the keyboard
+    // would stay with no widget.
+    if (parent != nullptr && parent->isVisible()) parent->activateWindow();
 }
 
 }  // namespace
