@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""End-to-end run of the real duanzu binary under its own X server: window facts,
+a draw typed with xdotool, the result line read back through the clipboard, and
+a close that ends the process with 0.
+
+Usage: end_to_end.py PATH_TO_DUANZU
+"""
+import ctypes
+import ctypes.util
+import os
+import subprocess
+import sys
+import time
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
+
+
+def start_xvfb():
+    """Starts Xvfb on a display number it picks itself; returns (process, ":N")."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
+         "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        raise RuntimeError("Xvfb reported no display number")
+    return xvfb, ":" + number
+
+
+def run(env, *command):
+    return subprocess.run(command, env=env, check=True, capture_output=True, text=True, timeout=30).stdout
+
+
+def poll(what, attempt, tries=100):
+    """Calls attempt() until it returns something other than None; X round trips
+    between separate clients give no other way to know the window has caught up."""
+    for _ in range(tries):
+        result = attempt()
+        if result is not None:
+            return result
+        time.sleep(0.1)
+    raise AssertionError(f"gave up waiting for {what}")
+
+
+def read_clipboard(env):
+    done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True, text=True,
+                          timeout=30)
+    return done.stdout if done.returncode == 0 and done.stdout else None
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def close_window(display_name, window):
+    """Asks the window to close as a window manager's close box does: WM_DELETE_WINDOW."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError("cannot open " + display_name)
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def check(failures, what, actual, expected):
+    if actual != expected:
+        failures.append(f"{what}: got {actual!r}, expected {expected!r}")
+
+
+def main():
+    binary = sys.argv[1]
+    started = []
+    failures = []
+    try:
+        xvfb, display = start_xvfb()
+        started.append(xvfb)
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
+        env["DISPLAY"] = display
+        env["LC_ALL"] = "C.UTF-8"
+        duanzu = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        started.append(duanzu)
+
+        window = int(run(env, "xdotool", "search", "--sync", "--onlyvisible", "--pid", str(duanzu.pid)).split()[0])
+        geometry = dict(line.split("=") for line in run(env, "xdotool", "getwindowgeometry", "--shell",
+                                                          str(window)).split())
+        check(failures, "client size", (geometry["WIDTH"], geometry["HEIGHT"]), ("360", "69"))
+        check(failures, "centred left", int(geometry["X"]), (SCREEN_WIDTH - 360) // 2)
+        check(failures, "centred top", abs(int(geometry["Y"]) - (SCREEN_HEIGHT - 69) / 2) <= 1, True)
+        check(failures, "caption", run(env, "xprop", "-id", str(window), "_NET_WM_NAME").strip(),
+              '_NET_WM_NAME(UTF8_STRING) = "段组"')
+        icon = run(env, "xprop", "-len", "1000000", "-id", str(window), "_NET_WM_ICON")
+        check(failures, "icon images", [size for size in ("16 x 16", "32 x 32", "48 x 48", "256 x 256")
+                                        if f"Icon ({size})" in icon], ["16 x 16", "32 x 32", "48 x 48", "256 x 256"])
+
+        # No window manager here: give the window the X focus directly.
+        run(env, "xdotool", "windowfocus", "--sync", str(window))
+        # Typing carries the focus Text1 → Text2 → Text3 → Command5; space presses it.
+        run(env, "xdotool", "type", "--delay", "30", "123")
+        run(env, "xdotool", "key", "--delay", "30", "space")
+        # Shift+Tab twice: Command3, then Text6; select the line and copy it.
+        run(env, "xdotool", "key", "--delay", "30", "shift+Tab", "shift+Tab", "ctrl+a", "ctrl+c")
+        line = poll("the clipboard", lambda: read_clipboard(env))
+        check(failures, "result line", line, "36-874-01259")
+
+        close_window(display, window)
+        try:
+            code = duanzu.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            code = "still running"
+        check(failures, "exit code after closing the window", code, 0)
+        errors = duanzu.stderr.read() if duanzu.returncode is not None else ""
+        unexpected = [line for line in errors.splitlines() if "XDG_RUNTIME_DIR" not in line]
+        check(failures, "messages on stderr", unexpected, [])
+    finally:
+        for process in reversed(started):
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
