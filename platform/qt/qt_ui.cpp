@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTranslator>
 #include <QWidget>
+#include <limits>
 
 #include "platform/error_report.h"
 #include "window/form_layout.h"
@@ -64,6 +65,9 @@ QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
             }
             case ControlKind::TextBox: {
                 auto* box = new QLineEdit(window_.get());
+                // QLineEdit cuts text at 32767 characters by default; the boxes
+                // have no limit.
+                box->setMaxLength(std::numeric_limits<int>::max());
                 box->setText(caption);
                 widget = box;
                 break;

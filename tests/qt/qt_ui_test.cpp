@@ -284,12 +284,25 @@ TEST(QtKeyboard, DeletingABoxsOnlyCharacterMovesTheFocusOn) {
 }
 
 TEST(QtKeyboard, PasteStaysWholeAndMovesTheFocusOnce) {
-    Window window;
-    QGuiApplication::clipboard()->setText(QStringLiteral("2024"));
-    FocusTrail trail;
-    Press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window.inputs(), (std::array<std::string, 3>{"2024", "", ""}));
-    EXPECT_EQ(trail.names(), std::vector<std::string>{"Text2"});
+    struct Row {
+        const char* name;
+        std::string pasted;
+    };
+    const Row rows[] = {
+        {"a few digits", "2024"},
+        {"a megabyte, past QLineEdit's default limit", std::string(1 << 20, '9')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Window window;
+        QGuiApplication::clipboard()->setText(QString::fromStdString(row.pasted));
+        FocusTrail trail;
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(window.text("Text1").size(), row.pasted.size());
+        EXPECT_TRUE(window.text("Text1") == row.pasted);
+        EXPECT_EQ(window.text("Text2"), "");
+        EXPECT_EQ(trail.names(), std::vector<std::string>{"Text2"});
+    }
 }
 
 TEST(QtKeyboard, TabAndShiftTabCycleThroughTheFocusOrder) {
