@@ -26,8 +26,9 @@ foreach(size IN ITEMS 16 32 48 256)
 endforeach()
 
 # `cpack` in the build tree makes a .deb for Debian 12. dpkg-shlibdeps finds the Qt
-# and C++ libraries the binary links; the xcb platform plugin, the Chinese Qt
-# texts and a font with the Chinese glyphs are loaded at run time, so they are named.
+# and C++ libraries the binary links; the platform plugins and Qt's Chinese texts
+# are loaded at run time, so they are named; a font with the Chinese glyphs is
+# recommended (apt installs it by default; any CJK font will do).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME duanzu)
 set(CPACK_PACKAGE_VENDOR "DuanZu")
@@ -38,5 +39,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei")
 include(CPack)

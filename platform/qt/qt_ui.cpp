@@ -148,11 +148,11 @@ void QtUi::Deliver(Control control, Event event) {
 }
 
 bool InstallChineseTranslations(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* translator = new QTranslator(&app);
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     return QCoreApplication::installTranslator(translator);
 }

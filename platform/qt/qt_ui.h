@@ -50,7 +50,8 @@ class QtUi : public UiOps {
     Form_Dz* form_ = nullptr;
 };
 
-// Installs Qt's own Simplified Chinese texts (qtbase_zh_CN.qm from Qt's translations
-// folder), so the boxes' context menus read in Chinese whatever the system locale.
-// Returns false when the file is missing; the program then runs with Qt's English.
+// Makes Chinese (PRC) the program's locale and installs Qt's own Simplified Chinese
+// texts (qtbase_zh_CN.qm from Qt's translations folder), so the boxes' context
+// menus read in Chinese whatever the system locale. Returns false when the file is
+// missing; Qt's own texts then stay English.
 bool InstallChineseTranslations(QApplication& app);
