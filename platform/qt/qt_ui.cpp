@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/error_report.h"
 #include "window/form_layout.h"
@@ -25,7 +26,13 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 // Qt scales them itself on denser screens.
 int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
-QLineEdit& Box(QWidget& widget) { return static_cast<QLineEdit&>(widget); }
+// The text box `widget` is; reading or setting the text of a label or button is a
+// handler's mistake, reported like any other error.
+QLineEdit& Box(QWidget& widget) {
+    auto* box = qobject_cast<QLineEdit*>(&widget);
+    if (box == nullptr) throw std::invalid_argument("控件 " + widget.objectName().toStdString() + " 不是文本框");
+    return *box;
+}
 
 // A modal box with one button "确定" that closes it; Esc and the close box close it
 // too, since a box with a single button makes that button its escape button.
@@ -52,10 +59,10 @@ QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
     // A fixed client area keeps Command3 (824 pixels from the left) out of view.
     window_->setFixedSize(Pixels(kFormDz.client_width), Pixels(kFormDz.client_height));
 
-    for (const ControlSpec& spec : kFormDzControls) {
+    for (const ControlSpec& row : kFormDzControls) {
         QWidget* widget = nullptr;
-        const QString caption = FromUtf8(spec.caption);
-        switch (spec.kind) {
+        const QString caption = FromUtf8(row.caption);
+        switch (row.kind) {
             case ControlKind::Label: {
                 auto* label = new QLabel(window_.get());
                 label->setTextFormat(Qt::PlainText);
@@ -80,12 +87,12 @@ QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
                 break;
             }
         }
-        widget->setObjectName(FromUtf8(spec.name));
-        widget->setGeometry(Pixels(spec.left), Pixels(spec.top), Pixels(spec.width), Pixels(spec.height));
+        widget->setObjectName(FromUtf8(row.name));
+        widget->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
         // A label sizes itself to its caption in the window's font; the table's label
         // sizes are those of one particular font.
-        if (spec.kind == ControlKind::Label) widget->adjustSize();
-        widgets_.at(static_cast<std::size_t>(spec.id)) = widget;
+        if (row.kind == ControlKind::Label) widget->adjustSize();
+        widgets_.at(static_cast<std::size_t>(row.id)) = widget;
     }
 
     const auto cycle = FocusCycle();
@@ -101,14 +108,14 @@ QtUi::~QtUi() {
 
 void QtUi::Connect(Form_Dz& form) {
     form_ = &form;
-    for (const ControlSpec& spec : kFormDzControls) {
-        const Control id = spec.id;
+    for (const ControlSpec& row : kFormDzControls) {
+        const Control id = row.id;
         QWidget* widget = &this->widget(id);
         // Direct connections: a change set by a handler is handled inside that step.
-        if (spec.kind == ControlKind::TextBox) {
+        if (row.kind == ControlKind::TextBox) {
             QObject::connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, window_.get(),
                              [this, id] { Deliver(id, Event::Change); });
-        } else if (spec.kind == ControlKind::Button) {
+        } else if (row.kind == ControlKind::Button) {
             QObject::connect(static_cast<QPushButton*>(widget), &QAbstractButton::clicked, window_.get(),
                              [this, id] { Deliver(id, Event::Click); });
         }
