@@ -1,6 +1,7 @@
 // The Qt widget tests' entry: one QApplication for all tests, with the same Chinese
 // Qt texts the program installs.
 #include <QApplication>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "platform/qt/qt_ui.h"
