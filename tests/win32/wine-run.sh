@@ -2,6 +2,7 @@
 # Runs a cross-built Windows program under Wine in the build tree's private Wine
 # prefix, creating that prefix on first use.
 #   wine-run.sh STATE_DIR PROGRAM [ARGS...]
+#   wine-run.sh STATE_DIR --prepare      only creates the prefix
 # STATE_DIR holds the prefix (STATE_DIR/prefix) and, while the test session runs,
 # STATE_DIR/session.env with the DISPLAY of its Xvfb (see session.sh).
 set -euo pipefail
@@ -29,6 +30,7 @@ if [ ! -f "$WINEPREFIX/.duanzu-ready" ]; then
 fi
 flock -u 9
 exec 9>&-
+[ "${1:-}" = --prepare ] && exit 0
 
 if [ -f "$state_dir/session.env" ]; then
   # shellcheck source=/dev/null

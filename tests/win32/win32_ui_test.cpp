@@ -1,0 +1,563 @@
+// End-to-end tests of the Win32 window: the real window, handlers and message loop
+// run on a thread of their own and are driven through keyboard and mouse input
+// (SendInput) and the clipboard, as a user drives them; DuanZu.exe itself is
+// started as a child process for its start-up and shut-down.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/windows_db.h"
+#include "platform/error_report.h"
+#include "platform/numbers.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_ui.h"
+#include "window/form_dz.h"
+#include "window/form_layout.h"
+
+namespace {
+
+// A bound for every wait, never a delay: a wait ends as soon as its condition holds.
+constexpr DWORD kPatienceMs = 10000;
+
+template <class Condition>
+bool WaitFor(Condition condition) {
+    const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+    while (!condition()) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+std::wstring TextOf(HWND window) {
+    // WM_GETTEXT is sent, so a window of the window thread answers even while that
+    // thread sits in a message box's modal loop.
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+RECT RectInParent(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT PixelsAt96Dpi(const ControlSpec& spec) {
+    const int left = spec.left / kTwipsPerPixel;
+    const int top = spec.top / kTwipsPerPixel;
+    return RECT{left, top, left + spec.width / kTwipsPerPixel, top + spec.height / kTwipsPerPixel};
+}
+
+void ExpectRect(const RECT& actual, const RECT& expected, const std::string& what) {
+    EXPECT_EQ(actual.left, expected.left) << what;
+    EXPECT_EQ(actual.top, expected.top) << what;
+    EXPECT_EQ(actual.right, expected.right) << what;
+    EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+// Keyboard and mouse input, queued as the devices would queue it.
+void Send(std::vector<INPUT> inputs) {
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+INPUT Key(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void Press(WORD vk) { Send({Key(vk, false), Key(vk, true)}); }
+
+void PressShifted(WORD vk) { Send({Key(VK_SHIFT, false), Key(vk, false), Key(vk, true), Key(VK_SHIFT, true)}); }
+
+// Characters as the keyboard types them, one key press each.
+void Type(std::wstring_view characters) {
+    for (wchar_t character : characters) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wScan = character;
+        down.ki.dwFlags = KEYEVENTF_UNICODE;
+        INPUT up = down;
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        Send({down, up});
+    }
+}
+
+// A left click in the middle of `window`.
+void Click(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT down = move;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    INPUT up = move;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    Send({move, down, up});
+}
+
+// Puts `text` on the clipboard; `owner` is any window (the clipboard needs one).
+void CopyToClipboard(HWND owner, std::wstring_view text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_NE(memory, nullptr);
+    auto* data = static_cast<wchar_t*>(GlobalLock(memory));
+    text.copy(data, text.size());
+    data[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// The window Form_Dz, its handlers and a fresh grouping state, run on a thread of
+// their own with the adapter's message loop, as DuanZu.exe runs them.
+class WindowThread {
+  public:
+    WindowThread() {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &WindowThread::Run, this, 0, &thread_id_);
+        HANDLE handles[] = {ready_, thread_};
+        WaitForMultipleObjects(2, handles, FALSE, kPatienceMs);
+    }
+    WindowThread(const WindowThread&) = delete;
+    WindowThread& operator=(const WindowThread&) = delete;
+
+    ~WindowThread() {
+        // A test that failed may leave a message box open; it goes first.
+        while (HWND box = MessageBoxWindow()) {
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            WaitFor([&] { return !IsWindow(box); });
+        }
+        if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, kPatienceMs);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+
+    HWND hwnd() const { return hwnd_; }
+    HWND operator[](Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+    const std::string& error() const { return error_; }
+
+    HWND Focused() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread_id_, &info) ? info.hwndFocus : nullptr;
+    }
+
+    // The visible dialog box (a message box) of the window thread, if any.
+    HWND MessageBoxWindow() const {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            thread_id_,
+            [](HWND window, LPARAM result) -> BOOL {
+                if (IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+                    *reinterpret_cast<HWND*>(result) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+  private:
+    static DWORD WINAPI Run(void* parameter) {
+        auto& self = *static_cast<WindowThread*>(parameter);
+        WindowsDB::State state;
+        Win32Ui ui;
+        Form_Dz form(ui, state);
+        ui.Connect(form);
+        try {
+            ui.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+        } catch (const std::exception& error) {
+            self.error_ = error.what();
+            SetEvent(self.ready_);
+            return 1;
+        }
+        self.hwnd_ = ui.hwnd();
+        for (const ControlSpec& spec : kFormDzControls) {
+            self.controls_[static_cast<std::size_t>(spec.id)] = ui.ControlWindow(spec.id);
+        }
+        SetEvent(self.ready_);
+        return static_cast<DWORD>(ui.RunMessageLoop());
+    }
+
+    HANDLE ready_ = nullptr;
+    HANDLE thread_ = nullptr;
+    DWORD thread_id_ = 0;
+    HWND hwnd_ = nullptr;
+    std::array<HWND, 9> controls_{};
+    std::string error_;
+};
+
+const char* NameOf(Control control) { return SpecOf(control).name.data(); }
+
+class Win32WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(window_.hwnd(), nullptr) << window_.error();
+        // Keys go to the foreground window's thread.
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.hwnd(); }));
+        ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Text1]; }));
+    }
+
+    // Waits until `control` has the focus.
+    ::testing::AssertionResult FocusIn(Control control) {
+        if (WaitFor([&] { return window_.Focused() == window_[control]; })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the focus is not in " << NameOf(control);
+    }
+
+    // Waits until `box` shows `text`.
+    ::testing::AssertionResult Shows(Control box, std::string_view text) {
+        const std::wstring expected = Widen(text);
+        if (WaitFor([&] { return TextOf(window_[box]) == expected; })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << NameOf(box) << " shows \"" << Narrow(TextOf(window_[box]))
+                                             << "\" instead of \"" << text << "\"";
+    }
+
+    std::string TextIn(Control box) { return Narrow(TextOf(window_[box])); }
+
+    // The message box that opens, with its title and text; closed with Enter, as a
+    // user closes it.
+    struct MessageBoxSeen {
+        std::string title;
+        std::string text;
+        HWND owner = nullptr;
+        bool has_icon = false;
+    };
+    MessageBoxSeen CloseMessageBox() {
+        HWND box = nullptr;
+        EXPECT_TRUE(WaitFor([&] { return (box = window_.MessageBoxWindow()) != nullptr; })) << "no message box";
+        if (box == nullptr) return {};
+        MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false};
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (ClassOf(child) != L"Static" || !IsWindowVisible(child)) continue;
+            if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                seen.has_icon = seen.has_icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+            } else if (seen.text.empty()) {
+                seen.text = Narrow(TextOf(child));
+            }
+        }
+        EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == box; })) << "the message box is not active";
+        Press(VK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "Enter does not close the message box";
+        return seen;
+    }
+
+    // Enters a draw digit into the focused box: typed when it is one character,
+    // pasted with Ctrl+V otherwise (typing would move the focus on after the first).
+    void Enter(std::string_view draw) {
+        if (draw.size() == 1) return Type(Widen(draw));
+        CopyToClipboard(window_.hwnd(), Widen(draw));
+        Send({Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)});
+    }
+
+    void EnterDraw(const std::array<std::string_view, 3>& draw) {
+        ASSERT_TRUE(FocusIn(Control::Text1));
+        Enter(draw[0]);
+        ASSERT_TRUE(FocusIn(Control::Text2));
+        Enter(draw[1]);
+        ASSERT_TRUE(FocusIn(Control::Text3));
+        Enter(draw[2]);
+        ASSERT_TRUE(FocusIn(Control::Command5));
+    }
+
+    WindowThread window_;
+};
+
+TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutAt96Dpi) {
+    const HWND hwnd = window_.hwnd();
+    ASSERT_EQ(GetDpiForWindow(hwnd), 96u) << "the figures below are those of 96 dots per inch";
+    EXPECT_EQ(Narrow(TextOf(hwnd)), "段组");
+
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 360);
+    EXPECT_EQ(client.bottom, 69);
+
+    // Not resizable; minimise and close allowed.
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_SYSMENU), WS_MINIMIZEBOX | WS_SYSMENU);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    EXPECT_LE(std::abs((frame.left - monitor.rcWork.left) - (monitor.rcWork.right - frame.right)), 1);
+    EXPECT_LE(std::abs((frame.top - monitor.rcWork.top) - (monitor.rcWork.bottom - frame.bottom)), 1);
+
+    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+
+    const std::map<ControlKind, std::wstring> classes = {
+        {ControlKind::Label, L"Static"}, {ControlKind::TextBox, L"Edit"}, {ControlKind::Button, L"Button"}};
+    for (const ControlSpec& spec : kFormDzControls) {
+        SCOPED_TRACE(spec.name.data());
+        const HWND control = window_[spec.id];
+        EXPECT_EQ(ClassOf(control), classes.at(spec.kind));
+        EXPECT_EQ(TextIn(spec.id), spec.caption);
+        EXPECT_TRUE(IsWindowVisible(control));  // Command3 too: out of sight, not hidden
+        EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, spec.focus_order > 0);
+        const RECT rect = RectInParent(control);
+        RECT expected = PixelsAt96Dpi(spec);
+        if (spec.kind == ControlKind::Label) {
+            // Sized to the caption in the label's font, wherever the table's figures
+            // came from.
+            const HDC dc = GetDC(control);
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+            const std::wstring caption = Widen(spec.caption);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(control, dc);
+            EXPECT_GT(size.cx, 0);
+            expected.right = expected.left + size.cx;
+            expected.bottom = expected.top + size.cy;
+        }
+        ExpectRect(rect, expected, std::string(spec.name));
+    }
+    EXPECT_GE(RectInParent(window_[Control::Command3]).left, client.right);
+    EXPECT_EQ(window_.Focused(), window_[Control::Text1]);
+}
+
+TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, 96));
+    for (const ControlSpec& spec : kFormDzControls) {
+        SCOPED_TRACE(spec.name.data());
+        const HWND control = window_[spec.id];
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        LOGFONTW asked{};
+        ASSERT_EQ(GetObjectW(font, sizeof asked, &asked), static_cast<int>(sizeof asked));
+        EXPECT_EQ(asked.lfCharSet, GB2312_CHARSET);
+        EXPECT_EQ(asked.lfHeight, metrics.lfMessageFont.lfHeight);
+        EXPECT_STREQ(asked.lfFaceName, metrics.lfMessageFont.lfFaceName);
+
+        // The face the font mapper picked has a glyph for every Chinese character of
+        // the captions. Latin letters and digits may come from a linked face instead
+        // (Wine's CJK fallback face has none of its own), so they are not asked for.
+        const std::wstring caption = Widen(spec.caption.empty() ? "开奖号断组段清空：" : spec.caption);
+        std::wstring chinese;
+        for (wchar_t character : caption) {
+            if (character > 0x7F) chinese += character;
+        }
+        const HDC dc = GetDC(control);
+        const HGDIOBJ old = SelectObject(dc, font);
+        std::vector<WORD> glyphs(chinese.size());
+        GetGlyphIndicesW(dc, chinese.c_str(), static_cast<int>(chinese.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        for (std::size_t i = 0; i < chinese.size(); ++i) {
+            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(chinese[i])
+                                          << " in " << Narrow(face);
+        }
+    }
+}
+
+TEST_F(Win32WindowTest, OneDigitPerBoxCarriesTheFocusToCommand5) {
+    Type(L"1");
+    EXPECT_TRUE(FocusIn(Control::Text2));
+    Type(L"2");
+    EXPECT_TRUE(FocusIn(Control::Text3));
+    Type(L"3");
+    EXPECT_TRUE(FocusIn(Control::Command5));
+    EXPECT_EQ(TextIn(Control::Text1), "1");
+    EXPECT_EQ(TextIn(Control::Text2), "2");
+    EXPECT_EQ(TextIn(Control::Text3), "3");
+    EXPECT_EQ(TextIn(Control::Text6), "") << "typing runs no command";
+
+    Press(VK_SPACE);  // the key that presses a focused button
+    EXPECT_TRUE(Shows(Control::Text6, "36-874-01259"));
+    EXPECT_TRUE(FocusIn(Control::Command5));
+}
+
+TEST_F(Win32WindowTest, TabAndShiftTabCycleThroughTheFocusOrder) {
+    const auto cycle = FocusCycle();
+    for (std::size_t step = 1; step <= cycle.size(); ++step) {
+        Press(VK_TAB);
+        ASSERT_TRUE(FocusIn(cycle[step % cycle.size()]));
+    }
+    for (std::size_t step = cycle.size(); step-- > 0;) {
+        PressShifted(VK_TAB);
+        ASSERT_TRUE(FocusIn(cycle[step]));
+    }
+}
+
+TEST_F(Win32WindowTest, EnterAndEscPressNoButtonWhereverTheFocusIs) {
+    EnterDraw({"1", "2", "3"});
+    // Round the whole cycle from Command5; a button pressed by Enter or Esc would
+    // show a line in Text6, empty the boxes or open a message box that stops the Tab.
+    const auto cycle = FocusCycle();
+    std::size_t at = std::find(cycle.begin(), cycle.end(), Control::Command5) - cycle.begin();
+    for (std::size_t step = 0; step < cycle.size(); ++step) {
+        SCOPED_TRACE(NameOf(cycle[at]));
+        Press(VK_RETURN);
+        Press(VK_ESCAPE);
+        Press(VK_TAB);
+        at = (at + 1) % cycle.size();
+        ASSERT_TRUE(FocusIn(cycle[at]));
+    }
+    EXPECT_EQ(window_.MessageBoxWindow(), nullptr);
+    EXPECT_EQ(TextIn(Control::Text6), "");
+    EXPECT_EQ(TextIn(Control::Text1), "1");
+    EXPECT_EQ(TextIn(Control::Text2), "2");
+    EXPECT_EQ(TextIn(Control::Text3), "3");
+}
+
+TEST_F(Win32WindowTest, ClearEmptiesTheBoxesAndReturnsTheFocusToText1) {
+    EnterDraw({"1", "2", "3"});
+    Press(VK_SPACE);
+    ASSERT_TRUE(Shows(Control::Text6, "36-874-01259"));
+    for (const char* boxes : {"filled", "already empty"}) {
+        SCOPED_TRACE(boxes);
+        Click(window_[Control::Command1]);
+        EXPECT_TRUE(Shows(Control::Text1, ""));
+        EXPECT_TRUE(Shows(Control::Text2, ""));
+        EXPECT_TRUE(Shows(Control::Text3, ""));
+        EXPECT_TRUE(FocusIn(Control::Text1));
+        EXPECT_EQ(TextIn(Control::Text6), "36-874-01259") << "the last line stays";
+    }
+}
+
+TEST_F(Win32WindowTest, DrawWithoutACandidateShowsTheOwnedMessageBoxThenTheLine) {
+    EnterDraw({"2", "2", "2"});
+    Press(VK_SPACE);
+    const MessageBoxSeen seen = CloseMessageBox();
+    EXPECT_EQ(seen.title, "系统提示");
+    EXPECT_EQ(seen.text, "无法段组！");
+    EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_FALSE(seen.has_icon);
+    EXPECT_TRUE(Shows(Control::Text6, "36-72-014589"));
+    EXPECT_EQ(window_.MessageBoxWindow(), nullptr) << "a second message box";
+    EXPECT_TRUE(FocusIn(Control::Command5)) << "the focus comes back where it was";
+}
+
+TEST_F(Win32WindowTest, AnErrorIsReportedAndTheWindowGoesOn) {
+    // Empty boxes: the conversion of Text2, the first one made, fails.
+    Click(window_[Control::Command5]);
+    const MessageBoxSeen seen = CloseMessageBox();
+    EXPECT_EQ(seen.title, kErrorReportTitle);
+    EXPECT_EQ(seen.text, ErrorReportText(ConversionError("", "第二个开奖号")));
+    EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_TRUE(FocusIn(Control::Command5));
+    EXPECT_EQ(TextIn(Control::Text6), "");
+
+    Click(window_[Control::Text1]);
+    EnterDraw({"1", "2", "3"});
+    Press(VK_SPACE);
+    EXPECT_TRUE(Shows(Control::Text6, "36-874-01259"));
+}
+
+TEST_F(Win32WindowTest, CutGroupLinesOfWorkedDraws) {
+    struct Row {
+        const char* name;
+        std::array<std::string_view, 3> draw;
+        std::string_view line;
+    };
+    const Row kRows[] = {
+        {"ascending digits", {"1", "2", "3"}, "36-874-01259"},
+        {"all zero", {"0", "0", "0"}, "09-145-23678"},
+        {"all five", {"5", "5", "5"}, "45-618-02379"},
+        {"all nine", {"9", "9", "9"}, "27-059-13468"},
+        {"negative first digit, pasted", {"-1", "0", "0"}, "18-094-23567"},
+        {"two-digit first input, pasted", {"12", "0", "0"}, "27-1394-0568"},
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        Click(window_[Control::Command1]);
+        EnterDraw(row.draw);
+        Press(VK_SPACE);
+        EXPECT_TRUE(Shows(Control::Text6, row.line));
+    }
+}
+
+TEST_F(Win32WindowTest, Command3ReachedByTabShowsThePairAndTheRest) {
+    EnterDraw({"1", "2", "3"});
+    Press(VK_SPACE);
+    ASSERT_TRUE(Shows(Control::Text6, "36-874-01259"));
+    Click(window_[Control::Text6]);
+    ASSERT_TRUE(FocusIn(Control::Text6));
+    Press(VK_TAB);
+    ASSERT_TRUE(FocusIn(Control::Command3));
+    Press(VK_SPACE);
+    EXPECT_TRUE(Shows(Control::Text6, "36-874-01245789"));
+    EXPECT_TRUE(FocusIn(Control::Command3)) << "a command never moves the focus";
+}
+
+// DuanZu.exe itself: it starts with its window centred and the focus in Text1, and
+// closing the window ends the process.
+TEST(DuanZuExe, StartsItsWindowAndEndsWhenItIsClosed) {
+    std::wstring command = L"\"" + Widen(DUANZU_EXE) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << "cannot start " << DUANZU_EXE;
+    HWND hwnd = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        hwnd = FindWindowW(Win32Ui::kClassName, L"段组");
+        if (hwnd == nullptr || !IsWindowVisible(hwnd)) return false;
+        DWORD owner_process = 0;
+        GetWindowThreadProcessId(hwnd, &owner_process);
+        return owner_process == process.dwProcessId;
+    }));
+    if (hwnd != nullptr) {
+        const HWND text1 = GetDlgItem(hwnd, Win32Ui::ControlId(Control::Text1));
+        EXPECT_TRUE(WaitFor([&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetGUIThreadInfo(process.dwThreadId, &info) && info.hwndFocus == text1;
+        })) << "the focus is not in Text1";
+        // (Its icons are checked in-process above: Wine answers WM_GETICON from
+        // another process with 0 whatever the window holds.)
+        RECT client;
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, MulDiv(kFormDz.client_width, GetDpiForWindow(hwnd), 1440));
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "closing the window does not end the process";
+    DWORD exit_code = 1;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    EXPECT_EQ(exit_code, 0u);
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+}  // namespace
