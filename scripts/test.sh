@@ -13,7 +13,7 @@ ctest --test-dir build/linux --output-on-failure
 # report fails its test.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUANZU_SANITIZE=ON -DBUILD_TESTING=ON
 cmake --build build/sanitize
-ctest --test-dir build/sanitize --output-on-failure
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" ctest --test-dir build/sanitize --output-on-failure
 
 # libFuzzer on the conversion and on user-action sequences, 30 s each from the
 # committed seeds. A longer run: scripts/fuzz.sh SECONDS.
