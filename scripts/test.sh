@@ -18,3 +18,12 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" ctest --te
 # libFuzzer on the conversion and on user-action sequences, 30 s each from the
 # committed seeds. A longer run: scripts/fuzz.sh SECONDS.
 scripts/fuzz.sh 30
+
+# The Windows program DuanZu.exe, cross-built with MinGW-w64, and every test of
+# the Windows build under Wine: the core tests, the window driven on an Xvfb
+# display that the tests start and stop themselves, and the check of the .exe's
+# resources and imports. Wine uses a private prefix in build/windows/wine.
+cmake -S . -B build/windows --toolchain cmake/toolchain-mingw.cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=ON
+cmake --build build/windows
+ctest --test-dir build/windows --output-on-failure

@@ -284,8 +284,10 @@ void Win32Ui::OnCommand(int id, int code) {
 void Win32Ui::OnSetFocus() {
     // The window gets the focus when it is activated (DefWindowProc's WM_ACTIVATE),
     // also after a message box it owned closes; the control that had it takes it back.
-    // The control is remembered as it takes the focus, not on deactivation: a modal
-    // message box disables its owner, and that clears the focus, before deactivating it.
+    // The control is remembered as it takes the focus (ControlProc), not on
+    // deactivation: whether the focus is still on it when WM_ACTIVATE reports the
+    // deactivation depends on the order in which a modal box disables its owner and
+    // activates itself, which the systems do not agree on.
     if (last_focus_ != nullptr && IsWindow(last_focus_)) SetFocus(last_focus_);
 }
 
