@@ -19,14 +19,18 @@ mkdir -p "$state_dir"
 # build): the first creates the prefix, the others wait for it.
 exec 9>"$state_dir/prefix.lock"
 flock 9
-if [ ! -f "$WINEPREFIX/.duanzu-ready" ]; then
+if [ ! -f "$WINEPREFIX/.duanzu-ready-2" ]; then
+  /usr/lib/wine/wineserver -k 2>/dev/null || true  # of this prefix only
   rm -rf "$WINEPREFIX"
   (unset DISPLAY; "$wine" wineboot -i >/dev/null 2>&1)
   # Without a window manager Wine activates a window only with this key; without
   # it no window of ours ever becomes active and keys go nowhere.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null 2>&1
+  # Unmanaged windows: a managed one that closes makes Wine wait two seconds for a
+  # window manager to withdraw it, and there is none.
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.duanzu-ready"
+  touch "$WINEPREFIX/.duanzu-ready-2"
 fi
 flock -u 9
 exec 9>&-
@@ -35,5 +39,11 @@ exec 9>&-
 if [ -f "$state_dir/session.env" ]; then
   # shellcheck source=/dev/null
   . "$state_dir/session.env"
+fi
+# The Wine server and its system processes (services.exe ...) outlive the program
+# by seconds; started by the program, they would keep CTest's pipe open that long.
+# So a new server is started here, and a program without output starts the rest.
+if /usr/lib/wine/wineserver </dev/null >/dev/null 2>&1; then  # fails at once if one runs
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
 exec "$wine" "$@"
