@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts and stops what the Win32 window tests share: an Xvfb display of their own
 # and the Wine server of the build tree's private prefix.
-#   session.sh start STATE_DIR   Xvfb on a free display, DISPLAY in STATE_DIR/session.env
+#   session.sh start STATE_DIR [DPI]   Xvfb on a free display, DISPLAY in
+#                                      STATE_DIR/session.env; Wine at DPI dots per inch
 #   session.sh stop STATE_DIR    ends exactly what start started
 set -euo pipefail
 action=$1
 state_dir=$2
+dpi=${3:-96}
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX="$state_dir/prefix"
 
@@ -39,9 +41,12 @@ case "$action" in
     done
     [ -s "$state_dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
     echo "export DISPLAY=:$(head -n1 "$state_dir/display")" >"$state_dir/session.env"
+    "$here/wine-run.sh" "$state_dir" --prepare
+    # The dots per inch of Wine's display, read when its server starts.
+    WINEDEBUG=-all /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d "$dpi" /f </dev/null >/dev/null 2>&1
     # A Wine server that stays, and Wine's desktop process on this display: a test
     # program that had to start them would leave them holding its output.
-    "$here/wine-run.sh" "$state_dir" --prepare
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
     /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1

@@ -60,10 +60,12 @@ RECT RectInParent(HWND control) {
     return rect;
 }
 
-RECT PixelsAt96Dpi(const ControlSpec& spec) {
-    const int left = spec.left / kTwipsPerPixel;
-    const int top = spec.top / kTwipsPerPixel;
-    return RECT{left, top, left + spec.width / kTwipsPerPixel, top + spec.height / kTwipsPerPixel};
+// A control's place in pixels at `dpi`: twips * dpi / 1440, so the table's figures
+// divided by 15 at 96 dots per inch.
+RECT PixelsAt(const ControlSpec& spec, UINT dpi) {
+    const auto scale = [dpi](int twips) { return MulDiv(twips, static_cast<int>(dpi), 1440); };
+    return RECT{scale(spec.left), scale(spec.top), scale(spec.left) + scale(spec.width),
+                scale(spec.top) + scale(spec.height)};
 }
 
 void ExpectRect(const RECT& actual, const RECT& expected, const std::string& what) {
@@ -292,15 +294,23 @@ class Win32WindowTest : public ::testing::Test {
     WindowThread window_;
 };
 
-TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutAt96Dpi) {
+// Also run on a display of 144 dots per inch (see CMakeLists.txt).
+TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutScaledToItsDpi) {
     const HWND hwnd = window_.hwnd();
-    ASSERT_EQ(GetDpiForWindow(hwnd), 96u) << "the figures below are those of 96 dots per inch";
+    const UINT dpi = GetDpiForWindow(hwnd);
+    if (const char* expected_dpi = std::getenv("DUANZU_EXPECTED_DPI")) {
+        ASSERT_EQ(dpi, static_cast<UINT>(std::atoi(expected_dpi))) << "the display's DPI was not set";
+    }
     EXPECT_EQ(Narrow(TextOf(hwnd)), "段组");
 
     RECT client;
     GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, 360);
-    EXPECT_EQ(client.bottom, 69);
+    EXPECT_EQ(client.right, MulDiv(kFormDz.client_width, static_cast<int>(dpi), 1440));
+    EXPECT_EQ(client.bottom, MulDiv(kFormDz.client_height, static_cast<int>(dpi), 1440));
+    if (dpi == 96) {
+        EXPECT_EQ(client.right, 360);
+        EXPECT_EQ(client.bottom, 69);
+    }
 
     // Not resizable; minimise and close allowed.
     const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -328,7 +338,7 @@ TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutAt96Dpi) {
         EXPECT_TRUE(IsWindowVisible(control));  // Command3 too: out of sight, not hidden
         EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, spec.focus_order > 0);
         const RECT rect = RectInParent(control);
-        RECT expected = PixelsAt96Dpi(spec);
+        RECT expected = PixelsAt(spec, dpi);
         if (spec.kind == ControlKind::Label) {
             // Sized to the caption in the label's font, wherever the table's figures
             // came from.
@@ -352,7 +362,8 @@ TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutAt96Dpi) {
 TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, 96));
+    ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                           GetDpiForWindow(window_.hwnd())));
     for (const ControlSpec& spec : kFormDzControls) {
         SCOPED_TRACE(spec.name.data());
         const HWND control = window_[spec.id];
