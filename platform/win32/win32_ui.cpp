@@ -166,12 +166,7 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SETFOCUS: OnSetFocus(); return 0;
         case WM_DPICHANGED: OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
         case WM_DESTROY: OnDestroy(); return 0;
-        case WM_NCDESTROY: {
-            const HWND hwnd = std::exchange(hwnd_, nullptr);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            controls_ = {};
-            return DefWindowProcW(hwnd, message, wparam, lparam);
-        }
+        case WM_NCDESTROY: return OnNcDestroy(wparam, lparam);
         default: return DefWindowProcW(hwnd_, message, wparam, lparam);
     }
 }
@@ -299,6 +294,14 @@ void Win32Ui::OnDpiChanged(UINT dpi, const RECT& suggested) {
 void Win32Ui::OnDestroy() {
     created_ = false;
     PostQuitMessage(0);
+}
+
+LRESULT Win32Ui::OnNcDestroy(WPARAM wparam, LPARAM lparam) {
+    // The last message: the window forgets this object, which may outlive it.
+    const HWND hwnd = std::exchange(hwnd_, nullptr);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    controls_ = {};
+    return DefWindowProcW(hwnd, WM_NCDESTROY, wparam, lparam);
 }
 
 LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam,

@@ -63,6 +63,7 @@ class Win32Ui : public UiOps {
     void OnSetFocus();
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void OnDestroy();
+    LRESULT OnNcDestroy(WPARAM wparam, LPARAM lparam);
 
     void CreateControls();
     // Font, control places and window size for `dpi`.

@@ -429,7 +429,7 @@ TEST_F(Win32WindowTest, TabAndShiftTabCycleThroughTheFocusOrder) {
 }
 
 TEST_F(Win32WindowTest, EnterAndEscPressNoButtonWhereverTheFocusIs) {
-    EnterDraw({"1", "2", "3"});
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
     // Round the whole cycle from Command5; a button pressed by Enter or Esc would
     // show a line in Text6, empty the boxes or open a message box that stops the Tab.
     const auto cycle = FocusCycle();
@@ -450,7 +450,7 @@ TEST_F(Win32WindowTest, EnterAndEscPressNoButtonWhereverTheFocusIs) {
 }
 
 TEST_F(Win32WindowTest, ClearEmptiesTheBoxesAndReturnsTheFocusToText1) {
-    EnterDraw({"1", "2", "3"});
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
     Press(VK_SPACE);
     ASSERT_TRUE(Shows(Control::Text6, "36-874-01259"));
     for (const char* boxes : {"filled", "already empty"}) {
@@ -465,7 +465,7 @@ TEST_F(Win32WindowTest, ClearEmptiesTheBoxesAndReturnsTheFocusToText1) {
 }
 
 TEST_F(Win32WindowTest, DrawWithoutACandidateShowsTheOwnedMessageBoxThenTheLine) {
-    EnterDraw({"2", "2", "2"});
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"2", "2", "2"}));
     Press(VK_SPACE);
     const MessageBoxSeen seen = CloseMessageBox();
     EXPECT_EQ(seen.title, "系统提示");
@@ -488,7 +488,7 @@ TEST_F(Win32WindowTest, AnErrorIsReportedAndTheWindowGoesOn) {
     EXPECT_EQ(TextIn(Control::Text6), "");
 
     Click(window_[Control::Text1]);
-    EnterDraw({"1", "2", "3"});
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
     Press(VK_SPACE);
     EXPECT_TRUE(Shows(Control::Text6, "36-874-01259"));
 }
@@ -510,14 +510,14 @@ TEST_F(Win32WindowTest, CutGroupLinesOfWorkedDraws) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         Click(window_[Control::Command1]);
-        EnterDraw(row.draw);
+        EXPECT_NO_FATAL_FAILURE(EnterDraw(row.draw));
         Press(VK_SPACE);
         EXPECT_TRUE(Shows(Control::Text6, row.line));
     }
 }
 
 TEST_F(Win32WindowTest, Command3ReachedByTabShowsThePairAndTheRest) {
-    EnterDraw({"1", "2", "3"});
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
     Press(VK_SPACE);
     ASSERT_TRUE(Shows(Control::Text6, "36-874-01259"));
     Click(window_[Control::Text6]);
