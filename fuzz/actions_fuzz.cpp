@@ -69,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (SpecOf(target).kind == ControlKind::TextBox) typed[target] += key;
                     text6_edited |= target == Control::Text6;
                     ui.Type(std::string_view(&key, 1));
+                    // A blank presses a focused button: "清空" empties the boxes.
+                    if (key == ' ' && target == Control::Command1) {
+                        typed[Control::Text1] = typed[Control::Text2] = typed[Control::Text3] = "";
+                    }
                 }
                 break;
             }
@@ -103,8 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         if (cleared) typed[Control::Text1] = typed[Control::Text2] = typed[Control::Text3] = "";
-        const bool line_written = (action % 8 == 5 || action % 8 >= 6) && ui.Text(Control::Text6) != line_before;
-        if (line_written) text6_edited = false;
+        // A change of Text6 that the user did not type was a command's line.
+        const bool user_typed_text6 = focused == Control::Text6 && action % 8 <= 2;
+        if (!user_typed_text6 && ui.Text(Control::Text6) != line_before) text6_edited = false;
 
         if (!IsAscendingDigits(state.DigitPool)) std::abort();
         if (!text6_edited && !IsCutGroupLine(ui.Text(Control::Text6))) std::abort();
