@@ -30,6 +30,12 @@ struct Window {
             ui.Paste(draw[i]);
         }
     }
+    // Clicks into `box`, deletes what it holds and pastes `text` there.
+    void Retype(Control box, std::string_view text) {
+        ui.Click(box);
+        while (!ui.Text(box).empty()) ui.Backspace();
+        ui.Paste(text);
+    }
     std::array<std::string, 3> Boxes() const {
         return {ui.Text(Control::Text1), ui.Text(Control::Text2), ui.Text(Control::Text3)};
     }
@@ -240,14 +246,10 @@ TEST(PairOnlyCommand, ShowsTheDrawGroupAFailedCutGroupEmptied) {
     window.Enter({"5", "5", "5"});
     window.ui.Click(Control::Command5);
     ASSERT_EQ(window.ui.Text(Control::Text6), "45-618-02379");
-    window.ui.Click(Control::Text3);
-    window.ui.Backspace();
-    window.ui.Paste("x");
+    window.Retype(Control::Text3, "x");
     window.ui.Click(Control::Command5);
     ASSERT_EQ(window.ui.errors().size(), 1u);
-    window.ui.Click(Control::Text3);
-    window.ui.Backspace();
-    window.ui.Paste("5");
+    window.Retype(Control::Text3, "5");
     window.ui.Click(Control::Command3);
     EXPECT_EQ(window.ui.Text(Control::Text6), "45--01236789");
 }
@@ -256,8 +258,7 @@ TEST(PairOnlyCommand, FailureRefillsThePoolOnly) {
     Window window;
     window.Enter({"1", "2", "3"});
     window.ui.Click(Control::Command5);
-    window.ui.Click(Control::Text1);
-    window.ui.Backspace();
+    window.Retype(Control::Text1, "");
     window.ui.Click(Control::Command3);
     EXPECT_EQ(window.ui.errors(),
               std::vector<std::string>{"第一个开奖号是空的。请输入 -32768 到 32767 之间的整数。"});
