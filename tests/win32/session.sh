@@ -9,6 +9,8 @@ action=$1
 state_dir=$2
 dpi=${3:-96}
 here=$(cd "$(dirname "$0")" && pwd)
+# A failing step names itself; the programs' own output goes to the log.
+trap 'echo "session.sh $action: failed at line $LINENO: $BASH_COMMAND (log: $state_dir/session.log)" >&2' ERR
 export WINEPREFIX="$state_dir/prefix"
 
 stop_session() {
@@ -26,17 +28,17 @@ stop_session() {
 case "$action" in
   start)
     mkdir -p "$state_dir"
+    : >"$state_dir/session.log"
     stop_session  # what an interrupted run left behind, and a Wine server without display
     # Xvfb picks a free display and writes its number to the descriptor once it
-    # accepts connections.
-    # Every process started here outlives this script: none may keep its output
-    # open, or CTest waits for them.
+    # accepts connections. Every process started here outlives this script: none
+    # may keep its output open, or CTest waits for them.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state_dir/display" \
       </dev/null >/dev/null 2>"$state_dir/xvfb.log" &
     echo $! >"$state_dir/xvfb.pid"
     for _ in $(seq 300); do
       [ -s "$state_dir/display" ] && break
-      kill -0 "$(cat "$state_dir/xvfb.pid")" 2>/dev/null || { cat "$state_dir/xvfb.log" >&2; exit 1; }
+      kill -0 "$(cat "$state_dir/xvfb.pid")" 2>/dev/null || { echo "Xvfb exited:" >&2; cat "$state_dir/xvfb.log" >&2; exit 1; }
       sleep 0.1
     done
     [ -s "$state_dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -44,13 +46,13 @@ case "$action" in
     "$here/wine-run.sh" "$state_dir" --prepare
     # The dots per inch of Wine's display, read when its server starts.
     WINEDEBUG=-all /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-      /d "$dpi" /f </dev/null >/dev/null 2>&1
+      /d "$dpi" /f </dev/null >>"$state_dir/session.log" 2>&1
     # A Wine server that stays, and Wine's desktop process on this display: a test
     # program that had to start them would leave them holding its output.
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
-    /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
-    "$here/wine-run.sh" "$state_dir" wineboot </dev/null >/dev/null 2>&1
+    /usr/lib/wine/wineserver -p </dev/null >>"$state_dir/session.log" 2>&1
+    "$here/wine-run.sh" "$state_dir" wineboot </dev/null >>"$state_dir/session.log" 2>&1
     cat "$state_dir/session.env"
     ;;
   stop)

@@ -120,7 +120,13 @@ void Click(HWND window) {
     down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     INPUT up = move;
     up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    Send({move, down, up});
+    Send({move});
+    // Pressed only once the pointer is there.
+    EXPECT_TRUE(WaitFor([&] {
+        POINT at{};
+        return GetCursorPos(&at) && at.x == x && at.y == y && WindowFromPoint(at) == window;
+    })) << "the pointer does not reach the control";
+    Send({down, up});
 }
 
 // Puts `text` on the clipboard; `owner` is any window (the clipboard needs one).
@@ -233,7 +239,11 @@ class Win32WindowTest : public ::testing::Test {
     // Waits until `control` has the focus.
     ::testing::AssertionResult FocusIn(Control control) {
         if (WaitFor([&] { return window_.Focused() == window_[control]; })) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the focus is not in " << NameOf(control);
+        const HWND focused = window_.Focused();
+        return ::testing::AssertionFailure()
+               << "the focus is not in " << NameOf(control) << " but in a " << Narrow(ClassOf(focused)) << " \""
+               << Narrow(TextOf(focused)) << "\"; the window is "
+               << (GetForegroundWindow() == window_.hwnd() ? "" : "not ") << "the foreground window";
     }
 
     // Waits until `box` shows `text`.

@@ -19,18 +19,15 @@ mkdir -p "$state_dir"
 # build): the first creates the prefix, the others wait for it.
 exec 9>"$state_dir/prefix.lock"
 flock 9
-if [ ! -f "$WINEPREFIX/.duanzu-ready-2" ]; then
+if [ ! -f "$WINEPREFIX/.duanzu-ready-3" ]; then
   /usr/lib/wine/wineserver -k 2>/dev/null || true  # of this prefix only
   rm -rf "$WINEPREFIX"
   (unset DISPLAY; "$wine" wineboot -i >/dev/null 2>&1)
   # Without a window manager Wine activates a window only with this key; without
   # it no window of ours ever becomes active and keys go nowhere.
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null 2>&1
-  # Unmanaged windows: a managed one that closes makes Wine wait two seconds for a
-  # window manager to withdraw it, and there is none.
-  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.duanzu-ready-2"
+  touch "$WINEPREFIX/.duanzu-ready-3"
 fi
 flock -u 9
 exec 9>&-
