@@ -176,14 +176,6 @@ LRESULT Win32Ui::OnCreate() {
         dpi_ = GetDpiForWindow(hwnd_);
         CreateControls();
         ApplyDpi(dpi_);
-        big_icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
-                                                  GetSystemMetricsForDpi(SM_CXICON, dpi_),
-                                                  GetSystemMetricsForDpi(SM_CYICON, dpi_), 0));
-        small_icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
-                                                    GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
-                                                    GetSystemMetricsForDpi(SM_CYSMICON, dpi_), 0));
-        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
-        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
         last_focus_ = ControlWindow(FocusCycle().front());
         return 0;
     } catch (...) {
@@ -245,6 +237,24 @@ void Win32Ui::ApplyDpi(UINT dpi) {
 
     const SIZE window = WindowSize(dpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetIcons(dpi);
+}
+
+void Win32Ui::SetIcons(UINT dpi) {
+    // The title bar's and the task bar's icon, from the image of the right size.
+    const auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
+                                             GetSystemMetricsForDpi(width, dpi),
+                                             GetSystemMetricsForDpi(height, dpi), 0));
+    };
+    const HICON new_big = load(SM_CXICON, SM_CYICON);
+    const HICON new_small = load(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(new_big));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(new_small));
+    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+    big_icon_ = new_big;
+    small_icon_ = new_small;
 }
 
 SIZE Win32Ui::WindowSize(UINT dpi) const {

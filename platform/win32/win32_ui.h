@@ -66,8 +66,9 @@ class Win32Ui : public UiOps {
     LRESULT OnNcDestroy(WPARAM wparam, LPARAM lparam);
 
     void CreateControls();
-    // Font, control places and window size for `dpi`.
+    // Font, control places, window size and icons for `dpi`.
     void ApplyDpi(UINT dpi);
+    void SetIcons(UINT dpi);
     SIZE WindowSize(UINT dpi) const;
     void ReportUnknownError() noexcept;
 

@@ -51,7 +51,11 @@ case "$action" in
     # program that had to start them would leave them holding its output.
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
-    /usr/lib/wine/wineserver -p </dev/null >>"$state_dir/session.log" 2>&1
+    # A server on its way out still counts as running, and -p refuses to start then.
+    for _ in $(seq 100); do
+      /usr/lib/wine/wineserver -p </dev/null >>"$state_dir/session.log" 2>&1 && break
+      sleep 0.1
+    done
     "$here/wine-run.sh" "$state_dir" wineboot </dev/null >>"$state_dir/session.log" 2>&1
     cat "$state_dir/session.env"
     ;;

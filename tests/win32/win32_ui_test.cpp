@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/windows_db.h"
@@ -335,8 +336,17 @@ TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutScaledToItsDpi) {
     EXPECT_LE(std::abs((frame.left - monitor.rcWork.left) - (monitor.rcWork.right - frame.right)), 1);
     EXPECT_LE(std::abs((frame.top - monitor.rcWork.top) - (monitor.rcWork.bottom - frame.bottom)), 1);
 
-    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+    // The title bar's and task bar's icons, each of the size the system asks for.
+    for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, which, 0));
+        ICONINFO info{};
+        ASSERT_TRUE(icon != nullptr && GetIconInfo(icon, &info)) << "icon " << which;
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, GetSystemMetricsForDpi(metric, dpi)) << "icon " << which;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
 
     const std::map<ControlKind, std::wstring> classes = {
         {ControlKind::Label, L"Static"}, {ControlKind::TextBox, L"Edit"}, {ControlKind::Button, L"Button"}};

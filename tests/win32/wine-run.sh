@@ -6,6 +6,7 @@
 # STATE_DIR holds the prefix (STATE_DIR/prefix) and, while the test session runs,
 # STATE_DIR/session.env with the DISPLAY of its Xvfb (see session.sh).
 set -euo pipefail
+trap 'echo "wine-run.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 state_dir=$1
 shift
 export WINEPREFIX="$state_dir/prefix"
