@@ -81,14 +81,19 @@ def check_program(pe):
         check(dll in SYSTEM_DLLS or dll.startswith("api-ms-win-"), f"imports {dll}, not a Windows DLL")
 
 
+def check_languages(pe):
+    for type_id in (RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST):
+        for key, (language, _) in resources(pe, type_id).items():
+            check(language == CHINESE_PRC, f"resource {type_id}/{key} in language {language:#06x}")
+
+
 def check_icon(pe, ico_path):
     groups = resources(pe, RT_GROUP_ICON)
     check(len(groups) == 1, f"{len(groups)} icon groups, expected one")
     if not groups:
         return
     first = min(key for key in groups if isinstance(key, int))
-    language, group = groups[first]
-    check(language == CHINESE_PRC, f"icon group language {language:#06x}")
+    _, group = groups[first]
     _, _, count = struct.unpack("<HHH", group[:6])
     icons = resources(pe, RT_ICON)
     expected_images = ico_images(ico_path)
@@ -134,8 +139,6 @@ def check_version(pe, web_address):
     }
     strings = {key.decode(): value.decode() for key, value in tables[0].entries.items()} if tables else {}
     check(strings == expected, f"version strings {strings}, expected {expected}")
-    for key, (language, _) in resources(pe, RT_VERSION).items():
-        check(language == CHINESE_PRC, f"version resource {key} in language {language:#06x}")
 
 
 def check_manifest(pe):
@@ -153,6 +156,7 @@ def main():
     exe_path, ico_path, web_address = sys.argv[1:4]
     pe = pefile.PE(exe_path)
     check_program(pe)
+    check_languages(pe)
     check_icon(pe, ico_path)
     check_version(pe, web_address)
     check_manifest(pe)
