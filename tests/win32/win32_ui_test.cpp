@@ -264,12 +264,14 @@ class Win32WindowTest : public ::testing::Test {
         std::string text;
         HWND owner = nullptr;
         bool has_icon = false;
+        bool window_disabled = false;  // modal: the window takes no input meanwhile
     };
     MessageBoxSeen CloseMessageBox() {
         HWND box = nullptr;
         EXPECT_TRUE(WaitFor([&] { return (box = window_.MessageBoxWindow()) != nullptr; })) << "no message box";
         if (box == nullptr) return {};
-        MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false};
+        MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false,
+                            !IsWindowEnabled(window_.hwnd())};
         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             if (ClassOf(child) != L"Static" || !IsWindowVisible(child)) continue;
             if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
@@ -491,6 +493,7 @@ TEST_F(Win32WindowTest, DrawWithoutACandidateShowsTheOwnedMessageBoxThenTheLine)
     EXPECT_EQ(seen.title, "系统提示");
     EXPECT_EQ(seen.text, "无法段组！");
     EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_TRUE(seen.window_disabled);
     EXPECT_FALSE(seen.has_icon);
     EXPECT_TRUE(Shows(Control::Text6, "36-72-014589"));
     EXPECT_EQ(window_.MessageBoxWindow(), nullptr) << "a second message box";
@@ -504,6 +507,7 @@ TEST_F(Win32WindowTest, AnErrorIsReportedAndTheWindowGoesOn) {
     EXPECT_EQ(seen.title, kErrorReportTitle);
     EXPECT_EQ(seen.text, ErrorReportText(ConversionError("", "第二个开奖号")));
     EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_TRUE(seen.window_disabled);
     EXPECT_TRUE(FocusIn(Control::Command5));
     EXPECT_EQ(TextIn(Control::Text6), "");
 
