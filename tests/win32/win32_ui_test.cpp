@@ -424,6 +424,18 @@ TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
 TEST_F(Win32WindowTest, OneDigitPerBoxCarriesTheFocusToCommand5) {
     Type(L"1");
     EXPECT_TRUE(FocusIn(Control::Text2));
+    // Deleting is a change too: back in Text1 (Shift+Tab selects its text), Backspace
+    // empties it and the focus moves on again.
+    PressShifted(VK_TAB);
+    ASSERT_TRUE(FocusIn(Control::Text1));
+    Press(VK_BACK);
+    EXPECT_TRUE(Shows(Control::Text1, ""));
+    EXPECT_TRUE(FocusIn(Control::Text2));
+    PressShifted(VK_TAB);
+    ASSERT_TRUE(FocusIn(Control::Text1));
+
+    Type(L"1");
+    EXPECT_TRUE(FocusIn(Control::Text2));
     Type(L"2");
     EXPECT_TRUE(FocusIn(Control::Text3));
     Type(L"3");
@@ -546,6 +558,10 @@ TEST_F(Win32WindowTest, Command3ReachedByTabShowsThePairAndTheRest) {
     ASSERT_TRUE(Shows(Control::Text6, "36-874-01259"));
     Click(window_[Control::Text6]);
     ASSERT_TRUE(FocusIn(Control::Text6));
+    // The result box is editable and nothing reacts to its edits.
+    Type(L"x");
+    EXPECT_TRUE(WaitFor([&] { return TextIn(Control::Text6).find('x') != std::string::npos; }));
+    EXPECT_EQ(window_.Focused(), window_[Control::Text6]);
     Press(VK_TAB);
     ASSERT_TRUE(FocusIn(Control::Command3));
     Press(VK_SPACE);
