@@ -529,6 +529,27 @@ TEST_F(Win32WindowTest, AnErrorIsReportedAndTheWindowGoesOn) {
     EXPECT_TRUE(Shows(Control::Text6, "36-874-01259"));
 }
 
+TEST_F(Win32WindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgain) {
+    Type(L"1");
+    Type(L"2");
+    ASSERT_TRUE(FocusIn(Control::Text3));
+
+    // Another program's window takes over, then the user comes back.
+    const HWND other = CreateWindowExW(0, L"Static", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }));
+    EXPECT_NE(window_.Focused(), window_[Control::Text3]);
+    SetForegroundWindow(window_.hwnd());
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.hwnd(); }));
+    EXPECT_TRUE(FocusIn(Control::Text3));
+    DestroyWindow(other);
+
+    Type(L"3");
+    EXPECT_TRUE(FocusIn(Control::Command5));
+}
+
 TEST_F(Win32WindowTest, CutGroupLinesOfWorkedDraws) {
     struct Row {
         const char* name;
