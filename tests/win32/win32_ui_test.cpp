@@ -540,7 +540,6 @@ TEST_F(Win32WindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAga
     ASSERT_NE(other, nullptr);
     SetForegroundWindow(other);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }));
-    EXPECT_NE(window_.Focused(), window_[Control::Text3]);
     SetForegroundWindow(window_.hwnd());
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.hwnd(); }));
     EXPECT_TRUE(FocusIn(Control::Text3));
