@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto action = static_cast<unsigned char>(input.front());
         input.remove_prefix(1);
         const Control focused = ui.focused();
-        const bool in_box = SpecOf(focused).kind == ControlKind::TextBox;
+        const bool in_box = LayoutOf(focused).kind == ControlKind::TextBox;
         bool cleared = false;
         const std::string line_before = ui.Text(Control::Text6);
         switch (action % 8) {
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // The focus may move after each character, so type one at a time.
                 for (char key : keys) {
                     const Control target = ui.focused();
-                    if (SpecOf(target).kind == ControlKind::TextBox) typed[target] += key;
+                    if (LayoutOf(target).kind == ControlKind::TextBox) typed[target] += key;
                     text6_edited |= target == Control::Text6;
                     ui.Type(std::string_view(&key, 1));
                     // A blank presses a focused button: "清空" empties the boxes.

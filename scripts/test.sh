@@ -5,13 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDUANZU_QT=ON
 cmake --build build/linux
 ctest --test-dir build/linux --output-on-failure
 
 # Every Linux test again under AddressSanitizer, LeakSanitizer and UBSan: any
 # report fails its test.
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUANZU_SANITIZE=ON -DBUILD_TESTING=ON
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUANZU_SANITIZE=ON -DBUILD_TESTING=ON -DDUANZU_QT=ON
 cmake --build build/sanitize
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" ctest --test-dir build/sanitize --output-on-failure
 

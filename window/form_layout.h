@@ -13,7 +13,7 @@ enum class ControlKind { Label, TextBox, Button };
 
 // Positions and sizes are in twips from the client area's top-left corner; 15
 // twips make one pixel at 96 dots per inch.
-struct ControlSpec {
+struct ControlLayout {
     Control id;
     ControlKind kind;
     std::string_view name;
@@ -25,7 +25,7 @@ struct ControlSpec {
     int focus_order;  // 1 takes the focus first; 0 never takes it
 };
 
-struct FormSpec {
+struct FormLayout {
     std::string_view name;
     std::string_view caption;
     int client_width;  // twips
@@ -34,12 +34,12 @@ struct FormSpec {
 
 inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
 
-inline constexpr FormSpec kFormDz = {"Form_Dz", "段组", 5400, 1035};
+inline constexpr FormLayout kFormDz = {"Form_Dz", "段组", 5400, 1035};
 
 // In creation order. The captions are exact: two ordinary blanks in "段  组" and
 // "断  组：", full-width colons, 段 on the button and 断 on the label. Command3 lies
 // right of the client area: never seen, yet it takes the focus by Tab in its turn.
-inline constexpr std::array<ControlSpec, 9> kFormDzControls = {{
+inline constexpr std::array<ControlLayout, 9> kFormDzControls = {{
     {Control::Label7, ControlKind::Label, "Label7", "开奖号：", 120, 240, 720, 180, 0},
     {Control::Text1, ControlKind::TextBox, "Text1", "", 960, 120, 495, 300, 1},
     {Control::Text2, ControlKind::TextBox, "Text2", "", 1560, 120, 495, 300, 2},
@@ -51,9 +51,9 @@ inline constexpr std::array<ControlSpec, 9> kFormDzControls = {{
     {Control::Command3, ControlKind::Button, "Command3", "Command3", 12360, 240, 1215, 495, 5},
 }};
 
-constexpr const ControlSpec& SpecOf(Control id) {
-    for (const ControlSpec& spec : kFormDzControls) {
-        if (spec.id == id) return spec;
+constexpr const ControlLayout& LayoutOf(Control id) {
+    for (const ControlLayout& layout : kFormDzControls) {
+        if (layout.id == id) return layout;
     }
     return kFormDzControls[0];  // unreachable: every Control has a row
 }
@@ -62,8 +62,8 @@ constexpr const ControlSpec& SpecOf(Control id) {
 // back, both wrapping round).
 constexpr std::array<Control, 7> FocusCycle() {
     std::array<Control, 7> cycle{};
-    for (const ControlSpec& spec : kFormDzControls) {
-        if (spec.focus_order > 0) cycle[spec.focus_order - 1] = spec.id;
+    for (const ControlLayout& layout : kFormDzControls) {
+        if (layout.focus_order > 0) cycle[layout.focus_order - 1] = layout.id;
     }
     return cycle;
 }

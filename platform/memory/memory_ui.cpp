@@ -7,8 +7,8 @@
 
 namespace {
 
-bool IsTextBox(Control control) { return SpecOf(control).kind == ControlKind::TextBox; }
-bool IsButton(Control control) { return SpecOf(control).kind == ControlKind::Button; }
+bool IsTextBox(Control control) { return LayoutOf(control).kind == ControlKind::TextBox; }
+bool IsButton(Control control) { return LayoutOf(control).kind == ControlKind::Button; }
 
 // The byte length of the UTF-8 character that `text` ends with.
 std::size_t LastCharLength(std::string_view text) {
@@ -22,8 +22,8 @@ std::size_t LastCharLength(std::string_view text) {
 }  // namespace
 
 MemoryUi::MemoryUi(SameText same_text) : same_text_(same_text), focus_(FocusCycle().front()) {
-    for (const ControlSpec& spec : kFormDzControls) {
-        texts_[spec.id] = std::string(spec.caption);
+    for (const ControlLayout& layout : kFormDzControls) {
+        texts_[layout.id] = std::string(layout.caption);
     }
 }
 
@@ -98,7 +98,7 @@ void MemoryUi::PressFocused() {
 }
 
 void MemoryUi::Click(Control control) {
-    if (SpecOf(control).focus_order == 0) return;  // labels take no focus and no click
+    if (LayoutOf(control).focus_order == 0) return;  // labels take no focus and no click
     Focus(control);
     if (IsButton(control)) Deliver(control, Event::Click);
 }

@@ -59,7 +59,7 @@ QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
     // A fixed client area keeps Command3 (824 pixels from the left) out of view.
     window_->setFixedSize(Pixels(kFormDz.client_width), Pixels(kFormDz.client_height));
 
-    for (const ControlSpec& row : kFormDzControls) {
+    for (const ControlLayout& row : kFormDzControls) {
         QWidget* widget = nullptr;
         const QString caption = FromUtf8(row.caption);
         switch (row.kind) {
@@ -108,7 +108,7 @@ QtUi::~QtUi() {
 
 void QtUi::Connect(Form_Dz& form) {
     form_ = &form;
-    for (const ControlSpec& row : kFormDzControls) {
+    for (const ControlLayout& row : kFormDzControls) {
         const Control id = row.id;
         QWidget* widget = &this->widget(id);
         // Direct connections: a change set by a handler is handled inside that step.

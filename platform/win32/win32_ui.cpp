@@ -30,9 +30,9 @@ int Scale(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), kTw
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
 
-DWORD ControlStyle(const ControlSpec& spec) {
+DWORD ControlStyle(const ControlLayout& layout) {
     const DWORD common = WS_CHILD | WS_VISIBLE;
-    switch (spec.kind) {
+    switch (layout.kind) {
         case ControlKind::Label: return common | SS_LEFT | SS_NOPREFIX;
         // ES_AUTOHSCROLL: without it a single-line EDIT takes no more characters than
         // fit its width.
@@ -54,11 +54,11 @@ const wchar_t* ControlClass(ControlKind kind) {
 // The controls in creation order: the focusable ones first, in focus order, because
 // the dialog manager's Tab follows the child windows' z-order, which is the order
 // they were made in; the labels after them.
-std::vector<const ControlSpec*> CreationOrder() {
-    std::vector<const ControlSpec*> order;
-    for (Control control : FocusCycle()) order.push_back(&SpecOf(control));
-    for (const ControlSpec& spec : kFormDzControls) {
-        if (spec.focus_order == 0) order.push_back(&spec);
+std::vector<const ControlLayout*> CreationOrder() {
+    std::vector<const ControlLayout*> order;
+    for (Control control : FocusCycle()) order.push_back(&LayoutOf(control));
+    for (const ControlLayout& layout : kFormDzControls) {
+        if (layout.focus_order == 0) order.push_back(&layout);
     }
     return order;
 }
@@ -185,17 +185,17 @@ LRESULT Win32Ui::OnCreate() {
 }
 
 void Win32Ui::CreateControls() {
-    for (const ControlSpec* spec : CreationOrder()) {
-        const std::wstring caption = Widen(spec->caption);
-        const HWND control = CreateWindowExW(spec->kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0,
-                                             ControlClass(spec->kind), caption.c_str(), ControlStyle(*spec), 0,
+    for (const ControlLayout* layout : CreationOrder()) {
+        const std::wstring caption = Widen(layout->caption);
+        const HWND control = CreateWindowExW(layout->kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0,
+                                             ControlClass(layout->kind), caption.c_str(), ControlStyle(*layout), 0,
                                              0, 0, 0, hwnd_,
-                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec->id))),
+                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout->id))),
                                              instance_, nullptr);
         if (control == nullptr) ThrowLastError("CreateWindowExW");
-        controls_[Index(spec->id)] = control;
-        if (spec->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
-        if (spec->focus_order > 0) SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        controls_[Index(layout->id)] = control;
+        if (layout->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
+        if (layout->focus_order > 0) SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
     }
 }
 
@@ -215,20 +215,20 @@ void Win32Ui::ApplyDpi(UINT dpi) {
     const HFONT font = CreateFontIndirectW(&face);
     if (font == nullptr) ThrowLastError("CreateFontIndirectW");
 
-    for (const ControlSpec& spec : kFormDzControls) {
-        const HWND control = ControlWindow(spec.id);
+    for (const ControlLayout& layout : kFormDzControls) {
+        const HWND control = ControlWindow(layout.id);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        SIZE size{Scale(spec.width, dpi), Scale(spec.height, dpi)};
-        if (spec.kind == ControlKind::Label) {
+        SIZE size{Scale(layout.width, dpi), Scale(layout.height, dpi)};
+        if (layout.kind == ControlKind::Label) {
             // Labels take the size of their caption in their font.
-            const std::wstring caption = Widen(spec.caption);
+            const std::wstring caption = Widen(layout.caption);
             const HDC dc = GetDC(control);
             const HGDIOBJ old_font = SelectObject(dc, font);
             GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
             SelectObject(dc, old_font);
             ReleaseDC(control, dc);
         }
-        SetWindowPos(control, nullptr, Scale(spec.left, dpi), Scale(spec.top, dpi), size.cx, size.cy,
+        SetWindowPos(control, nullptr, Scale(layout.left, dpi), Scale(layout.top, dpi), size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(control, nullptr, TRUE);
     }

@@ -89,16 +89,16 @@ std::string Describe(const std::vector<Action>& script) {
             case ActionKind::ShiftTab: lines += "shift+tab\n"; break;
             case ActionKind::Enter: lines += "enter\n"; break;
             case ActionKind::Escape: lines += "escape\n"; break;
-            case ActionKind::Click: lines += "click " + std::string(SpecOf(action.control).name) + "\n"; break;
+            case ActionKind::Click: lines += "click " + std::string(LayoutOf(action.control).name) + "\n"; break;
         }
     }
     return lines;
 }
 
 std::string Describe(const Snapshot& snapshot) {
-    std::string text = "focus " + std::string(SpecOf(snapshot.focus).name) + ";";
+    std::string text = "focus " + std::string(LayoutOf(snapshot.focus).name) + ";";
     for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
-        text += " " + std::string(SpecOf(kSnapshotBoxes[i]).name) + "=\"" + snapshot.texts[i] + "\"";
+        text += " " + std::string(LayoutOf(kSnapshotBoxes[i]).name) + "=\"" + snapshot.texts[i] + "\"";
     }
     for (const Dialog& dialog : snapshot.dialogs) text += "; dialog " + dialog.title + ": " + dialog.text;
     return text;

@@ -50,8 +50,8 @@ void TypeCharacter(const std::string& character) {
 
 Control FocusedControl() {
     const std::string name = FocusName();
-    for (const ControlSpec& spec : kFormDzControls) {
-        if (spec.name == name) return spec.id;
+    for (const ControlLayout& layout : kFormDzControls) {
+        if (layout.name == name) return layout.id;
     }
     ADD_FAILURE() << "the focus is on " << name;
     return Control::Label7;
@@ -78,12 +78,12 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             case ActionKind::ShiftTab: KeyToFocused(Qt::Key_Backtab, Qt::ShiftModifier); break;
             case ActionKind::Enter: KeyToFocused(Qt::Key_Return); break;
             case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
-            case ActionKind::Click: window.Click(std::string(SpecOf(action.control).name).c_str()); break;
+            case ActionKind::Click: window.Click(std::string(LayoutOf(action.control).name).c_str()); break;
         }
         if (modals.seen().size() != seen) window.Settle();
         Snapshot snapshot{{}, FocusedControl(), {}};
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
-            snapshot.texts[i] = window.text(std::string(SpecOf(kSnapshotBoxes[i]).name).c_str());
+            snapshot.texts[i] = window.text(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
         }
         for (std::size_t i = seen; i < modals.seen().size(); ++i) {
             snapshot.dialogs.push_back({modals.seen()[i].text, modals.seen()[i].title});
