@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -96,42 +95,35 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
 }
 
 // Shorter sessions than the Qt tests replay (the first ten steps of the same
-// scripts): every message box costs Wine about two seconds. DUANZU_SESSIONS=N
-// replays N sessions instead of 200.
-// A step whose input changes nothing is compared before Windows has handled it;
-// the window must not close on such input, or the next window, made in the same
-// place, would get it. A Tab is handled after everything queued before it, and
-// shows when it has been.
-void DrainInput(const WindowThread& window) {
-    const auto cycle = FocusCycle();
-    const auto at = std::find_if(cycle.begin(), cycle.end(), [&](Control control) {
-        return window.Focused() == window[control];
-    });
-    ASSERT_NE(at, cycle.end()) << "no control has the focus";
-    const Control next = at + 1 == cycle.end() ? cycle.front() : *(at + 1);
-    Press(VK_TAB);
-    ASSERT_TRUE(WaitFor([&] { return window.Focused() == window[next]; })) << "the last input was not handled";
-}
-
+// scripts), one after another in one window, as one long session: every message box
+// costs Wine about two seconds, and a window made where the last one stood can get
+// input meant for it. DUANZU_SESSIONS=N replays N sessions instead of 200.
 TEST(Win32Sessions, RandomSessionsMatchTheReference) {
     const char* count = std::getenv("DUANZU_SESSIONS");
-    const std::uint32_t scripts = count != nullptr ? static_cast<std::uint32_t>(std::atoi(count)) : 200;
-    for (std::uint32_t seed = 1; seed <= scripts; ++seed) {
-        const std::vector<Action> script = GenerateScript(seed, 10);
-        // A Win32 EDIT reports a change also when set to the text it holds.
-        const std::vector<Snapshot> expected = ReplayInMemory(script, true);
-        const WindowThread window;
-        ASSERT_NE(window.hwnd(), nullptr) << window.error();
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.hwnd(); }));
-        ASSERT_TRUE(WaitFor([&] { return window.Focused() == window[Control::Text1]; }));
-        for (std::size_t step = 0; step < script.size(); ++step) {
-            const Snapshot seen = ReplayStep(window, script[step], expected[step]);
-            ASSERT_EQ(seen, expected[step])
-                << "seed " << seed << ", step " << step + 1 << "\nWin32:     " << Describe(seen)
-                << "\nreference: " << Describe(expected[step]) << "\nscript:\n"
-                << Describe(script);
-        }
-        DrainInput(window);
+    const std::uint32_t sessions = count != nullptr ? static_cast<std::uint32_t>(std::atoi(count)) : 200;
+    constexpr std::size_t kSteps = 10;
+    std::vector<Action> script;
+    for (std::uint32_t seed = 1; seed <= sessions; ++seed) {
+        const std::vector<Action> part = GenerateScript(seed, kSteps);
+        script.insert(script.end(), part.begin(), part.end());
+    }
+    // A Win32 EDIT reports a change also when set to the text it holds.
+    const std::vector<Snapshot> expected = ReplayInMemory(script, true);
+
+    const WindowThread window;
+    ASSERT_NE(window.hwnd(), nullptr) << window.error();
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.hwnd(); }));
+    ASSERT_TRUE(WaitFor([&] { return window.Focused() == window[Control::Text1]; }));
+    for (std::size_t step = 0; step < script.size(); ++step) {
+        const Snapshot seen = ReplayStep(window, script[step], expected[step]);
+        const std::size_t first = step - step % kSteps;
+        ASSERT_EQ(seen, expected[step])
+            << "session " << step / kSteps + 1 << ", step " << step % kSteps + 1 << "\nWin32:     " << Describe(seen)
+            << "\nreference: " << Describe(expected[step])
+            << "\nbefore it: " << (first == 0 ? "the window as started" : Describe(expected[first - 1]))
+            << "\nthis session:\n"
+            << Describe(std::vector<Action>(script.begin() + static_cast<std::ptrdiff_t>(first),
+                                            script.begin() + static_cast<std::ptrdiff_t>(first + kSteps)));
     }
 }
 
