@@ -1,20 +1,20 @@
 // Start-up of the Linux program duanzu: creates the window Form_Dz, shows it and
 // answers its events until it is closed.
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
 
+#include "adapters/qt/qt_ui.h"
 #include "engine/windows_db.h"
-#include "platform/qt/qt_ui.h"
 #include "window/form_dz.h"
 
 namespace {
 
-// The application icon, compiled in from assets/ (see app/qt.cmake).
+// The application icon: every size compiled in under :/icons (see app/qt.cmake),
+// so nothing is read from disk at start.
 QIcon AppIcon() {
     QIcon icon;
-    for (const char* size : {"16", "32", "48", "256"}) {
-        icon.addFile(QStringLiteral(":/icons/duanzu-%1.png").arg(QLatin1String(size)));
-    }
+    for (QDirIterator images(QStringLiteral(":/icons")); images.hasNext();) icon.addFile(images.next());
     return icon;
 }
 
@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     // QApplication takes Qt's own switches (-platform, -display ...); the program
     // itself reads no command line, file, setting or environment.
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.duanzu.DuanZu"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DUANZU_APP_ID));
     QApplication::setWindowIcon(AppIcon());
     InstallChineseTranslations(app);
 

@@ -4,8 +4,9 @@
 
 #include <exception>
 
+#include "adapters/win32/win32_ui.h"
 #include "engine/windows_db.h"
-#include "platform/win32/win32_ui.h"
+#include "window/error_report.h"
 #include "window/form_dz.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
@@ -16,8 +17,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_command) {
     try {
         window.Create(instance, show_command);
         return window.RunMessageLoop();
-    } catch (const std::exception& error) {
-        window.ReportError(error);
+    } catch (...) {
+        const ErrorReport report = ReportFor(std::current_exception());
+        window.ShowErrorReport(report.text, report.title);
         return 1;
     }
 }

@@ -1,13 +1,14 @@
 # The Linux program duanzu: Qt Widgets start-up, installation and packaging.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
-# No qt_standard_project_setup(), as in platform/qt: AUTOUIC would read the port's
-# ui_ops.h as a uic header.
 include(GNUInstallDirs)
 
 # WIN32 only matters on Windows (no console); on Linux it changes nothing.
+set(duanzu_app_id io.github.duanzu.DuanZu)
 qt_add_executable(duanzu WIN32 main_qt.cpp)
-target_link_libraries(duanzu PRIVATE platform_qt)
-# The window's icon, compiled into the binary: nothing is read from disk at start.
+target_link_libraries(duanzu PRIVATE adapter_qt)
+# The desktop entry's id, which Wayland compositors match the window with.
+target_compile_definitions(duanzu PRIVATE DUANZU_APP_ID="${duanzu_app_id}")
+# The window's icon in every size of assets/, compiled into the binary under :/icons
+# (main_qt.cpp adds whatever it finds there) and installed into the hicolor theme.
 set(duanzu_icon_sizes 16 32 48 256)
 list(TRANSFORM duanzu_icon_sizes PREPEND "${PROJECT_SOURCE_DIR}/assets/duanzu-" OUTPUT_VARIABLE duanzu_icon_files)
 list(TRANSFORM duanzu_icon_files APPEND ".png")
@@ -15,12 +16,11 @@ qt_add_resources(duanzu duanzu_icons PREFIX /icons BASE "${PROJECT_SOURCE_DIR}/a
 
 # Installation: the binary, a desktop entry under the program's reverse-DNS id and
 # the icon in the hicolor theme, so menus list the program with its icon.
-set(duanzu_app_id io.github.duanzu.DuanZu)
 set(duanzu_executable duanzu)
 configure_file("${PROJECT_SOURCE_DIR}/assets/duanzu.desktop.in" "${duanzu_app_id}.desktop" @ONLY)
 install(TARGETS duanzu RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${duanzu_app_id}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-foreach(size IN ITEMS 16 32 48 256)
+foreach(size IN LISTS duanzu_icon_sizes)
   install(FILES "${PROJECT_SOURCE_DIR}/assets/duanzu-${size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME "${duanzu_app_id}.png")
 endforeach()

@@ -16,16 +16,16 @@ configure_file(${PROJECT_SOURCE_DIR}/assets/version.rc.in ${CMAKE_CURRENT_BINARY
 add_library(duanzu_resources OBJECT ${PROJECT_SOURCE_DIR}/assets/duanzu.rc)
 target_include_directories(duanzu_resources PRIVATE
     ${PROJECT_SOURCE_DIR}/assets
-    ${PROJECT_SOURCE_DIR}/platform/win32
+    ${PROJECT_SOURCE_DIR}/adapters/win32
     ${CMAKE_CURRENT_BINARY_DIR}/resources)
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/assets/duanzu.rc PROPERTY OBJECT_DEPENDS
              ${PROJECT_SOURCE_DIR}/assets/duanzu.ico
              ${PROJECT_SOURCE_DIR}/assets/duanzu.manifest
-             ${PROJECT_SOURCE_DIR}/platform/win32/resource.h
+             ${PROJECT_SOURCE_DIR}/adapters/win32/resource.h
              ${CMAKE_CURRENT_BINARY_DIR}/resources/version.rc)
 
 add_executable(DuanZu WIN32 main_win32.cpp)
-target_link_libraries(DuanZu PRIVATE platform_win32 duanzu_resources)
+target_link_libraries(DuanZu PRIVATE adapter_win32 duanzu_resources)
 set_target_properties(DuanZu PROPERTIES OUTPUT_NAME DuanZu)
 # Self-contained: libstdc++, libgcc and the threads runtime linked in, so the .exe
 # imports only DLLs that ship with Windows (also when built without the toolchain

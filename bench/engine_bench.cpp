@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "platform/memory/memory_ui.h"
+#include "adapters/memory/memory_ui.h"
 #include "window/form_dz.h"
 
 namespace {

@@ -28,10 +28,3 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # SystemParametersInfoForDpi) need Windows 10, version 1607, or later.
 set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -DUNICODE -D_UNICODE")
 set(CMAKE_C_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT}")
-
-# Test programs run under Wine, each in the build tree's private prefix (see
-# tests/win32/wine-run.sh); CTest and test discovery call them through this.
-if(EXISTS /usr/lib/wine/wine64)
-  get_filename_component(wine_run ${CMAKE_CURRENT_LIST_DIR}/../tests/win32/wine-run.sh ABSOLUTE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_run} ${CMAKE_BINARY_DIR}/wine)
-endif()

@@ -1,4 +1,5 @@
-// The grouping state's operations: pool removal and the draw-digit assignment.
+// The grouping state's rules: pool removal, the complement pair, the draw-digit
+// assignment and the cut-group line.
 #include "engine/windows_db.h"
 
 #include <cstdint>
@@ -29,9 +30,33 @@ void RemoveFromPool(State& state, std::string_view text) {
     state.DigitPool = std::move(kept);
 }
 
-std::array<std::string, 6> CandidateTexts(std::string_view draw) {
-    const SmallInt v = ToSmallInt(draw, "开奖号");
-    const SmallInt c1 = CheckedSubtract(9, v, "候选数");
+void StartCutGroup(State& state) {
+    state.DigitPool = kFullPool;
+    state.DrawGroup.clear();
+}
+
+void RefillPool(State& state) { state.DigitPool = kFullPool; }
+
+void TakeComplementPair(State& state, const Draw& draw) {
+    const SmallInt second = ToSmallInt(draw[1], Quantity::SecondDraw);
+    const SmallInt first = ToSmallInt(draw[0], Quantity::FirstDraw);
+    SmallInt sum = CheckedAdd(second, first, Quantity::DrawSum);
+    const SmallInt third = ToSmallInt(draw[2], Quantity::ThirdDraw);
+    sum = CheckedAdd(sum, third, Quantity::DrawSum);
+
+    // The last character of the decimal text, so a negative sum gives the last
+    // digit of its absolute value.
+    const std::string sum_text = DecimalText(sum);
+    state.SumTail = static_cast<SmallInt>(sum_text.back() - '0');
+    const ComplementPair& row = ComplementPairs.at(static_cast<std::size_t>(state.SumTail));
+    state.PairText = row.pair;
+    RemoveFromPool(state, row.first_removed);
+    RemoveFromPool(state, row.second_removed);
+}
+
+std::array<std::string, 6> CandidateTexts(std::string_view draw, Quantity quantity) {
+    const SmallInt v = ToSmallInt(draw, quantity);
+    const SmallInt c1 = CheckedSubtract(9, v, quantity, draw);
     // C2 to C5 never fail: C2 reaches 32768 for v = 32767, so they are 32 bits wide.
     const std::int32_t c2 = c1 == 5 ? 0 : c1 == 0 ? 5 : 10 - c1;
     const std::int32_t c3 = std::abs(c2 - 5);
@@ -47,17 +72,19 @@ std::array<std::string, 6> CandidateTexts(std::string_view draw) {
     };
 }
 
-void AssignDrawDigit(State& state, UiOps& ui, std::string draw) {
+bool AssignDrawDigit(State& state, std::string draw, Quantity quantity) {
     // An unset C5 reads as the empty text, which any non-empty pool "contains": the
-    // search then stops there, placing nothing and showing nothing.
-    for (const std::string& candidate : CandidateTexts(draw)) {
+    // search then stops there, placing nothing, and the draw digit counts as done.
+    for (const std::string& candidate : CandidateTexts(draw, quantity)) {
         if (Contains(state.DigitPool, candidate)) {
             state.DrawGroup += candidate;
             RemoveFromPool(state, candidate);
-            return;
+            return true;
         }
     }
-    ui.ShowMessage(kNoGroupMessage, kNoGroupTitle);
+    return false;
 }
+
+std::string CutGroupLine(const State& state) { return state.PairText + "-" + state.DrawGroup + "-" + state.DigitPool; }
 
 }  // namespace WindowsDB

@@ -1,14 +1,15 @@
 // The cut-group engine (module WindowsDB): the grouping state shared by the window's
-// commands, the complement-pair table, the removal of digits from the pool and the
-// assignment of one draw digit to the draw group.
+// commands and every rule that builds a cut group from it: the complement pair of
+// the draw's sum, the assignment of one draw digit to the draw group, and the line
+// that shows the result. It reports outcomes and errors; showing them is the window's
+// affair.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "platform/numbers.h"
-#include "platform/ui_ops.h"
+#include "engine/numbers.h"
 
 namespace WindowsDB {
 
@@ -46,22 +47,44 @@ inline constexpr std::array<ComplementPair, 10> ComplementPairs = {{
     {"09", "0", "9"},
 }};
 
+// The texts of the three draw digits, first to third, as the user typed them.
+using Draw = std::array<std::string, 3>;
+
+// Which draw digit the text at `index` (0..2) of a Draw is, for its errors.
+constexpr Quantity DrawQuantity(std::size_t index) {
+    constexpr std::array<Quantity, 3> kDraws = {Quantity::FirstDraw, Quantity::SecondDraw, Quantity::ThirdDraw};
+    return kDraws.at(index);
+}
+
 // Removes every occurrence of `text` from DigitPool, left to right without
 // overlap; the other characters keep their order. Removing "" changes nothing.
 void RemoveFromPool(State& state, std::string_view text);
 
+// The cut-group command's first steps: a full pool and an empty draw group.
+void StartCutGroup(State& state);
+
+// The pair-only command's first step: a full pool; the draw group stays.
+void RefillPool(State& state);
+
+// Converts the second draw digit, then the first, adds them, then converts and
+// adds the third (this order decides which error a bad draw reports); stores the
+// sum's last decimal digit in SumTail and its row of ComplementPairs in PairText,
+// and takes both pair digits out of the pool. Throws ConversionError or
+// OverflowError naming the draw digit or the sum; nothing has changed then.
+void TakeComplementPair(State& state, const Draw& draw);
+
 // The decimal texts of the six candidates C1..C6 of the draw digit `draw`, in the
 // order they are tried; an unset C5 is the empty text. Throws as AssignDrawDigit.
-std::array<std::string, 6> CandidateTexts(std::string_view draw);
+std::array<std::string, 6> CandidateTexts(std::string_view draw, Quantity quantity = Quantity::Unnamed);
 
 // Derives the six candidates of the draw digit `draw` and moves the first whose
-// decimal text is in DigitPool to the end of DrawGroup. When none is, shows
-// "无法段组！" titled "系统提示" through `ui` and changes nothing. Throws
-// ConversionError or OverflowError (nothing changed) when `draw` does not convert
-// or 9 - draw leaves the 16-bit range.
-void AssignDrawDigit(State& state, UiOps& ui, std::string draw);
+// decimal text is in DigitPool to the end of DrawGroup. Returns false, changing
+// nothing, when none is: the caller tells the user that the draw has no cut group.
+// Throws ConversionError or OverflowError, naming `quantity`, when `draw` does not
+// convert or 9 - draw leaves the 16-bit range; nothing has changed then.
+[[nodiscard]] bool AssignDrawDigit(State& state, std::string draw, Quantity quantity = Quantity::Unnamed);
 
-inline constexpr std::string_view kNoGroupMessage = "无法段组！";
-inline constexpr std::string_view kNoGroupTitle = "系统提示";
+// The cut-group line: PairText, "-", DrawGroup, "-", DigitPool ("36-874-01259").
+std::string CutGroupLine(const State& state);
 
 }  // namespace WindowsDB

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error_report.h"
-#include "platform/memory/memory_ui.h"
+#include "adapters/memory/memory_ui.h"
+#include "engine/utf8.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
 
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!input.empty()) {
         const auto action = static_cast<unsigned char>(input.front());
         input.remove_prefix(1);
-        const Control focused = ui.focused();
+        const Control focused = ui.Focused();
         const bool in_box = LayoutOf(focused).kind == ControlKind::TextBox;
         bool cleared = false;
         const std::string line_before = ui.Text(Control::Text6);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::string_view keys = Take(input, action / 8 % 4 + 1);
                 // The focus may move after each character, so type one at a time.
                 for (char key : keys) {
-                    const Control target = ui.focused();
+                    const Control target = ui.Focused();
                     if (LayoutOf(target).kind == ControlKind::TextBox) typed[target] += key;
                     text6_edited |= target == Control::Text6;
                     ui.Type(std::string_view(&key, 1));
@@ -84,11 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 2:
-                if (in_box && !typed[focused].empty()) {
+                if (in_box) {
                     std::string& text = typed[focused];
-                    std::size_t cut = text.size() - 1;
-                    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-                    text.resize(cut);
+                    text.erase(text.size() - utf8::LastCharLength(text));
                 }
                 text6_edited |= focused == Control::Text6;
                 ui.Backspace();
@@ -118,8 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Every failure is a bad input, reported in Chinese; nothing else went wrong.
-    for (const std::string& error : ui.errors()) {
-        if (error.find("请输入") == std::string::npos && error.find("超出了") == std::string::npos) std::abort();
+    for (const MemoryUi::Dialog& dialog : ui.Dialogs()) {
+        if (dialog.icon != MemoryUi::Dialog::Icon::Warning) continue;
+        if (dialog.text.find("请输入") == std::string::npos && dialog.text.find("超出了") == std::string::npos) {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/numbers.h"
+#include "engine/numbers.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const SmallInt value = ToSmallInt(text);
         if (expected.kind != Kind::Value || expected.value != value) std::abort();
     } catch (const ConversionError& error) {
-        if (expected.kind != Kind::Conversion || error.text() != text) std::abort();
+        if (expected.kind != Kind::Conversion || error.Text() != text) std::abort();
     } catch (const OverflowError&) {
         if (expected.kind != Kind::Overflow) std::abort();
     }

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <exception>
+#include <string_view>
 
 #include "engine/windows_db.h"
-#include "platform/ui_ops.h"
-
-enum class Event { Click, Change };
+#include "window/port.h"
 
 class Form_Dz {
   public:
@@ -15,16 +14,18 @@ class Form_Dz {
     Form_Dz(const Form_Dz&) = delete;
     Form_Dz& operator=(const Form_Dz&) = delete;
 
-    // Called by the adapter for every click of a button and every change of a text
-    // box's text; runs the control's handler for that event, if it has one. An error
-    // that leaves a handler goes to UiOps::ReportError and the window keeps going.
-    // A change delivered while UiOps::SetText runs (nested in a handler's step) is
-    // run at once; its error stops the outer handler at that step instead. Never
-    // throws, so no exception crosses toolkit code.
+    // Called by the adapter for every event a control raises (its row's `raises`);
+    // runs the control's handler for that event, if it has one. An error that leaves
+    // a handler becomes one report (error_report.h), shown through
+    // UiOps::ShowErrorReport, and the window keeps going. A change delivered while
+    // UiOps::SetText runs (nested in a handler's step) is handled at once, and its
+    // error stops the outer handler at that step instead. Never throws, so no
+    // exception crosses toolkit code.
     void Dispatch(Control control, Event event) noexcept;
 
   private:
-    void Run(Control control, Event event);
+    void RunHandler(Control control, Event event);
+    void Report(const std::exception_ptr& error) noexcept;
 
     // Click of Command5 ("段  组"): a fresh cut group from the three draw digits.
     void OnCommand5Click();
@@ -37,16 +38,13 @@ class Form_Dz {
     void OnText2Change();
     void OnText3Change();
 
-    // Reads, converts and adds the three boxes, stores the
-    // sum tail and takes its complement pair out of the pool.
-    void TakeComplementPair();
-    void ShowCutGroupLine();
+    WindowsDB::Draw ReadDraw() const;
     // UiOps::SetText, then stops this handler with any error the box's nested
     // change handler raised.
     void SetText(Control box, std::string_view text);
 
     UiOps& ui_;
     WindowsDB::State& state_;
-    int depth_ = 0;                // handlers running, nested ones included
+    int setting_text_ = 0;  // Form_Dz::SetText steps under way, nested ones included
     std::exception_ptr nested_error_;
 };

@@ -1,18 +1,23 @@
 // Form_Dz as data: the window's caption and client size and its nine controls with
-// kind, name, caption, place in twips and focus order. Every adapter builds the
-// window from this table alone.
+// kind, name, caption, place in twips, focus order and the event each raises. Every
+// adapter builds the window from this table alone, and takes every count from it.
 #pragma once
 
 #include <array>
-#include <optional>
+#include <cstddef>
 #include <string_view>
 
-#include "platform/ui_ops.h"
+// The controls of Form_Dz, by the names the window gives them; each value is the
+// index of the control's row in kFormDzControls.
+enum class Control { Label7, Text1, Text2, Text3, Command5, Command1, Label8, Text6, Command3 };
 
 enum class ControlKind { Label, TextBox, Button };
 
-// Positions and sizes are in twips from the client area's top-left corner; 15
-// twips make one pixel at 96 dots per inch.
+// What a control reports to Form_Dz::Dispatch: a button its clicks (mouse or
+// keyboard), a text box every change of its text; a label nothing.
+enum class Event { None, Click, Change };
+
+// Positions and sizes are in twips from the client area's top-left corner.
 struct ControlLayout {
     Control id;
     ControlKind kind;
@@ -23,6 +28,7 @@ struct ControlLayout {
     int width;
     int height;
     int focus_order;  // 1 takes the focus first; 0 never takes it
+    Event raises;
 };
 
 struct FormLayout {
@@ -32,38 +38,66 @@ struct FormLayout {
     int client_height;
 };
 
-inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
-
 inline constexpr FormLayout kFormDz = {"Form_Dz", "段组", 5400, 1035};
 
 // In creation order. The captions are exact: two ordinary blanks in "段  组" and
 // "断  组：", full-width colons, 段 on the button and 断 on the label. Command3 lies
 // right of the client area: never seen, yet it takes the focus by Tab in its turn.
 inline constexpr std::array<ControlLayout, 9> kFormDzControls = {{
-    {Control::Label7, ControlKind::Label, "Label7", "开奖号：", 120, 240, 720, 180, 0},
-    {Control::Text1, ControlKind::TextBox, "Text1", "", 960, 120, 495, 300, 1},
-    {Control::Text2, ControlKind::TextBox, "Text2", "", 1560, 120, 495, 300, 2},
-    {Control::Text3, ControlKind::TextBox, "Text3", "", 2160, 120, 495, 300, 3},
-    {Control::Command5, ControlKind::Button, "Command5", "段  组", 2760, 120, 1215, 300, 6},
-    {Control::Command1, ControlKind::Button, "Command1", "清空", 4080, 120, 1215, 300, 7},
-    {Control::Label8, ControlKind::Label, "Label8", "断  组：", 120, 600, 720, 180, 0},
-    {Control::Text6, ControlKind::TextBox, "Text6", "", 960, 600, 4335, 300, 4},
-    {Control::Command3, ControlKind::Button, "Command3", "Command3", 12360, 240, 1215, 495, 5},
+    {Control::Label7, ControlKind::Label, "Label7", "开奖号：", 120, 240, 720, 180, 0, Event::None},
+    {Control::Text1, ControlKind::TextBox, "Text1", "", 960, 120, 495, 300, 1, Event::Change},
+    {Control::Text2, ControlKind::TextBox, "Text2", "", 1560, 120, 495, 300, 2, Event::Change},
+    {Control::Text3, ControlKind::TextBox, "Text3", "", 2160, 120, 495, 300, 3, Event::Change},
+    {Control::Command5, ControlKind::Button, "Command5", "段  组", 2760, 120, 1215, 300, 6, Event::Click},
+    {Control::Command1, ControlKind::Button, "Command1", "清空", 4080, 120, 1215, 300, 7, Event::Click},
+    {Control::Label8, ControlKind::Label, "Label8", "断  组：", 120, 600, 720, 180, 0, Event::None},
+    {Control::Text6, ControlKind::TextBox, "Text6", "", 960, 600, 4335, 300, 4, Event::Change},
+    {Control::Command3, ControlKind::Button, "Command3", "Command3", 12360, 240, 1215, 495, 5, Event::Click},
 }};
 
-constexpr const ControlLayout& LayoutOf(Control id) {
-    for (const ControlLayout& layout : kFormDzControls) {
-        if (layout.id == id) return layout;
+inline constexpr std::size_t kControlCount = kFormDzControls.size();
+
+constexpr std::size_t IndexOf(Control id) { return static_cast<std::size_t>(id); }
+
+constexpr const ControlLayout& LayoutOf(Control id) { return kFormDzControls.at(IndexOf(id)); }
+
+// Each row sits at its control's index, so arrays indexed by Control have
+// kControlCount entries; a row out of place, or a control without one, stops the
+// build here.
+static_assert([] {
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        if (IndexOf(kFormDzControls[i].id) != i) return false;
     }
-    return kFormDzControls[0];  // unreachable: every Control has a row
-}
+    return true;
+}());
+
+// How many controls take the focus.
+inline constexpr std::size_t kFocusCount = [] {
+    std::size_t count = 0;
+    for (const ControlLayout& layout : kFormDzControls) count += layout.focus_order > 0 ? 1 : 0;
+    return count;
+}();
 
 // The controls that take the focus, in focus order (Tab goes forward, Shift+Tab
-// back, both wrapping round).
-constexpr std::array<Control, 7> FocusCycle() {
-    std::array<Control, 7> cycle{};
+// back, both wrapping round). The focus orders must be 1..kFocusCount, each once.
+inline constexpr std::array<Control, kFocusCount> kFocusCycle = [] {
+    std::array<Control, kFocusCount> cycle{};
+    std::array<bool, kFocusCount> taken{};
     for (const ControlLayout& layout : kFormDzControls) {
-        if (layout.focus_order > 0) cycle[layout.focus_order - 1] = layout.id;
+        if (layout.focus_order == 0) continue;
+        const auto at = static_cast<std::size_t>(layout.focus_order - 1);
+        if (taken.at(at)) throw "two controls share a focus order";  // fails the constant evaluation
+        taken.at(at) = true;
+        cycle.at(at) = layout.id;
     }
     return cycle;
+}();
+
+// A length in twips (1/1440 inch) as pixels at `dpi` dots per inch, rounded to the
+// nearest pixel: 15 twips make one pixel at 96 dots per inch.
+constexpr int TwipsToPixels(int twips, int dpi) {
+    constexpr int kTwipsPerInch = 1440;
+    const long long scaled = static_cast<long long>(twips) * dpi;
+    const long long half = kTwipsPerInch / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / kTwipsPerInch : -((-scaled + half) / kTwipsPerInch));
 }

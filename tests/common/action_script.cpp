@@ -3,10 +3,8 @@
 
 #include <random>
 
-#include "platform/error_report.h"
-#include "platform/memory/memory_ui.h"
+#include "adapters/memory/memory_ui.h"
 #include "window/form_dz.h"
-#include "window/form_layout.h"
 
 namespace {
 
@@ -52,8 +50,7 @@ std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool sam
     ui.Connect(form);
     std::vector<Snapshot> snapshots;
     for (const Action& action : script) {
-        const std::size_t messages = ui.messages().size();
-        const std::size_t errors = ui.errors().size();
+        const std::size_t dialogs = ui.Dialogs().size();
         switch (action.kind) {
             case ActionKind::Type: ui.Type(action.text); break;
             case ActionKind::Paste: ui.Paste(action.text); break;
@@ -64,15 +61,9 @@ std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool sam
             case ActionKind::Escape: break;  // no default or cancel button
             case ActionKind::Click: ui.Click(action.control); break;
         }
-        Snapshot snapshot{{}, ui.focused(), {}};
-        for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) snapshot.texts[i] = ui.Text(kSnapshotBoxes[i]);
-        for (std::size_t i = messages; i < ui.messages().size(); ++i) {
-            snapshot.dialogs.push_back({ui.messages()[i].text, ui.messages()[i].title});
-        }
-        // Within one step the message boxes of the draw digits come before any error.
-        for (std::size_t i = errors; i < ui.errors().size(); ++i) {
-            snapshot.dialogs.push_back({ui.errors()[i], std::string(kErrorReportTitle)});
-        }
+        Snapshot snapshot{{}, ui.Focused(), {}};
+        for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) snapshot.texts.at(i) = ui.Text(kSnapshotBoxes.at(i));
+        snapshot.dialogs.assign(ui.Dialogs().begin() + static_cast<std::ptrdiff_t>(dialogs), ui.Dialogs().end());
         snapshots.push_back(std::move(snapshot));
     }
     return snapshots;
@@ -100,6 +91,9 @@ std::string Describe(const Snapshot& snapshot) {
     for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
         text += " " + std::string(LayoutOf(kSnapshotBoxes[i]).name) + "=\"" + snapshot.texts[i] + "\"";
     }
-    for (const Dialog& dialog : snapshot.dialogs) text += "; dialog " + dialog.title + ": " + dialog.text;
+    for (const Dialog& dialog : snapshot.dialogs) {
+        text += dialog.icon == Dialog::Icon::Warning ? "; report " : "; message ";
+        text += dialog.title + ": " + dialog.text;
+    }
     return text;
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_ops.h"
+#include "adapters/memory/memory_ui.h"
+#include "window/form_layout.h"
 
 enum class ActionKind { Type, Paste, Backspace, Tab, ShiftTab, Enter, Escape, Click };
 
@@ -17,12 +18,8 @@ struct Action {
     Control control = Control::Text1;  // Click: the control clicked with the mouse
 };
 
-// A dialog the step showed: a message box or an error report.
-struct Dialog {
-    std::string text;
-    std::string title;
-    bool operator==(const Dialog&) const = default;
-};
+// A dialog a step showed: a message box (no icon) or an error report (warning icon).
+using Dialog = MemoryUi::Dialog;
 
 // What a user sees after one step.
 struct Snapshot {

@@ -1,14 +1,13 @@
-// The grouping state's operations: pool removal, complement pairs, the candidate
-// chain and the draw-digit assignment.
+// The grouping state's rules: pool removal, complement pairs, the sum and its pair,
+// the candidate chain, the draw-digit assignment and the cut-group line.
 #include "engine/windows_db.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
-
-#include "platform/memory/memory_ui.h"
 
 namespace {
 
@@ -112,6 +111,61 @@ TEST(CandidateTexts, FollowTheChainForDigitsAndOutsideValues) {
     EXPECT_THROW(CandidateTexts("-32759"), OverflowError);  // 9 - V leaves the range
 }
 
+enum class Failure { None, Conversion, Overflow };
+
+struct PairRow {
+    const char* name;
+    WindowsDB::Draw draw;
+    Failure failure;
+    Quantity which = Quantity::Unnamed;  // the number the error names
+    SmallInt tail = 0;
+    std::string pair = {};
+    std::string pool = {};  // after a full pool lost the pair
+};
+
+// The second digit is converted first, then the first, their sum checked, then the
+// third: the first failure in that order is the one reported.
+const PairRow kPairRows[] = {
+    {"tail of a positive sum", {"1", "2", "3"}, Failure::None, Quantity::Unnamed, 6, "36", "01245789"},
+    {"tail of a negative sum", {"-5", "0", "0"}, Failure::None, Quantity::Unnamed, 5, "45", "01236789"},
+    {"smallest sum", {"-32768", "0", "0"}, Failure::None, Quantity::Unnamed, 8, "18", "02345679"},
+    {"second converted before first", {"x", "y", "z"}, Failure::Conversion, Quantity::SecondDraw},
+    {"first before third", {"x", "2", "z"}, Failure::Conversion, Quantity::FirstDraw},
+    {"first sum before third", {"32767", "1", "z"}, Failure::Overflow, Quantity::DrawSum},
+    {"third", {"1", "2", ""}, Failure::Conversion, Quantity::ThirdDraw},
+    {"whole sum", {"32767", "0", "1"}, Failure::Overflow, Quantity::DrawSum},
+    {"a number out of range", {"1", "40000", "1"}, Failure::Overflow, Quantity::SecondDraw},
+};
+
+TEST(TakeComplementPair, PairsTheSumsTailOrNamesTheFirstBadNumber) {
+    for (const PairRow& row : kPairRows) {
+        SCOPED_TRACE(row.name);
+        State state{std::string(WindowsDB::kFullPool), "09", "", 9};  // as a run with tail 9 left it
+        std::optional<Quantity> which;
+        Failure failure = Failure::None;
+        try {
+            WindowsDB::TakeComplementPair(state, row.draw);
+        } catch (const ConversionError& error) {
+            failure = Failure::Conversion;
+            which = error.Which();
+        } catch (const OverflowError& error) {
+            failure = Failure::Overflow;
+            which = error.Which();
+        }
+        EXPECT_EQ(failure, row.failure);
+        if (row.failure == Failure::None) {
+            EXPECT_EQ(state.SumTail, row.tail);
+            EXPECT_EQ(state.PairText, row.pair);
+            EXPECT_EQ(state.DigitPool, row.pool);
+        } else {
+            EXPECT_EQ(which, row.which);
+            EXPECT_EQ(state.SumTail, 9) << "a failure changes nothing";
+            EXPECT_EQ(state.PairText, "09");
+            EXPECT_EQ(state.DigitPool, WindowsDB::kFullPool);
+        }
+    }
+}
+
 struct AssignRow {
     const char* name;
     std::string draw;
@@ -119,20 +173,20 @@ struct AssignRow {
     std::string group;
     std::string pool_after;
     std::string group_after;
-    bool message;  // "无法段组！" shown
+    bool found;  // false: no candidate, the caller shows "无法段组！"
 };
 
 const AssignRow kAssignRows[] = {
-    {"first candidate", "1", "01245789", "", "0124579", "8", false},
-    {"4 misses 5, takes 0", "4", "01236789", "", "1236789", "0", false},
-    {"4 takes 5", "4", "01245789", "", "0124789", "5", false},
-    {"9 misses 0, takes 5", "9", "12345678", "", "1234678", "5", false},
-    {"nothing left", "2", "014589", "72", "014589", "72", true},
-    {"unset C5 found first: nothing moves, no message", "20", "0123456789", "", "0123456789", "", false},
-    {"two-digit candidate taken as a whole", "13", "0145678", "", "05678", "14", false},
-    {"negative draw, two-digit first candidate", "-36", "01245789", "", "012789", "45", false},
-    {"empty pool holds not even the unset C5", "20", "", "", "", "", true},
-    {"empty pool, a digit", "1", "", "8", "", "8", true},
+    {"first candidate", "1", "01245789", "", "0124579", "8", true},
+    {"4 misses 5, takes 0", "4", "01236789", "", "1236789", "0", true},
+    {"4 takes 5", "4", "01245789", "", "0124789", "5", true},
+    {"9 misses 0, takes 5", "9", "12345678", "", "1234678", "5", true},
+    {"nothing left", "2", "014589", "72", "014589", "72", false},
+    {"unset C5 found first: nothing moves, no message", "20", "0123456789", "", "0123456789", "", true},
+    {"two-digit candidate taken as a whole", "13", "0145678", "", "05678", "14", true},
+    {"negative draw, two-digit first candidate", "-36", "01245789", "", "012789", "45", true},
+    {"empty pool holds not even the unset C5", "20", "", "", "", "", false},
+    {"empty pool, a digit", "1", "", "8", "", "8", false},
 };
 
 TEST(AssignDrawDigit, MovesTheFirstCandidateInThePool) {
@@ -141,41 +195,54 @@ TEST(AssignDrawDigit, MovesTheFirstCandidateInThePool) {
         State state;
         state.DigitPool = row.pool;
         state.DrawGroup = row.group;
-        MemoryUi ui;
-        AssignDrawDigit(state, ui, row.draw);
+        EXPECT_EQ(AssignDrawDigit(state, row.draw), row.found);
         EXPECT_EQ(state.DigitPool, row.pool_after);
         EXPECT_EQ(state.DrawGroup, row.group_after);
-        if (row.message) {
-            EXPECT_EQ(ui.messages(), (std::vector<MemoryUi::Message>{{"无法段组！", "系统提示"}}));
-        } else {
-            EXPECT_TRUE(ui.messages().empty());
-        }
     }
 }
 
 TEST(AssignDrawDigit, SuccessiveDrawsShareThePool) {
     State state;
     state.DigitPool = "01245789";
-    MemoryUi ui;
-    AssignDrawDigit(state, ui, "1");
-    AssignDrawDigit(state, ui, "2");
-    AssignDrawDigit(state, ui, "3");  // 6 went to the pair, so 4 is taken
+    EXPECT_TRUE(AssignDrawDigit(state, "1"));
+    EXPECT_TRUE(AssignDrawDigit(state, "2"));
+    EXPECT_TRUE(AssignDrawDigit(state, "3"));  // 6 went to the pair, so 4 is taken
     EXPECT_EQ(state.DrawGroup, "874");
     EXPECT_EQ(state.DigitPool, "01259");
-    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(WindowsDB::CutGroupLine(state), "-874-01259");
 }
 
 TEST(AssignDrawDigit, ErrorsChangeNothing) {
-    for (const char* draw : {"", "x", "-32759", "32768"}) {
-        SCOPED_TRACE(draw);
+    const struct {
+        const char* draw;
+        Failure failure;
+        std::string calculation;  // of an overflow
+    } rows[] = {
+        {"", Failure::Conversion, ""},
+        {"x", Failure::Conversion, ""},
+        {"-32759", Failure::Overflow, "9 - (-32759)"},
+        {"32768", Failure::Overflow, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.draw);
         State state;
         state.DigitPool = "01245789";
         state.DrawGroup = "8";
-        MemoryUi ui;
-        EXPECT_ANY_THROW(AssignDrawDigit(state, ui, draw));
+        Failure failure = Failure::None;
+        try {
+            static_cast<void>(AssignDrawDigit(state, row.draw, Quantity::SecondDraw));
+        } catch (const ConversionError& error) {
+            failure = Failure::Conversion;
+            EXPECT_EQ(error.Which(), Quantity::SecondDraw);
+        } catch (const OverflowError& error) {
+            failure = Failure::Overflow;
+            EXPECT_EQ(error.Which(), Quantity::SecondDraw);
+            EXPECT_EQ(error.Text(), row.draw);
+            EXPECT_EQ(error.Calculation(), row.calculation);
+        }
+        EXPECT_EQ(failure, row.failure);
         EXPECT_EQ(state.DigitPool, "01245789");
         EXPECT_EQ(state.DrawGroup, "8");
-        EXPECT_TRUE(ui.messages().empty());
     }
 }
 

@@ -8,28 +8,52 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_ui.h"
+#include "adapters/memory/memory_ui.h"
 #include "tests/common/action_script.h"
+#include "tests/common/worked_runs.h"
 
 namespace {
 
-using Message = MemoryUi::Message;
+using Dialog = MemoryUi::Dialog;
 using SameText = MemoryUi::SameText;
 
-const Message kNoGroup = {"无法段组！", "系统提示"};
+const Dialog kNoGroup = {"无法段组！", "系统提示", Dialog::Icon::None};
+
+// The texts of the error reports `ui` showed, each checked to be one: titled as
+// the window, with the warning icon.
+std::vector<std::string> Reports(const MemoryUi& ui) {
+    std::vector<std::string> texts;
+    for (const Dialog& dialog : ui.Dialogs()) {
+        if (dialog.icon != Dialog::Icon::Warning) continue;
+        EXPECT_EQ(dialog.title, "段组");
+        texts.push_back(dialog.text);
+    }
+    return texts;
+}
+
+// The message boxes without an icon that `ui` showed.
+std::vector<Dialog> Messages(const MemoryUi& ui) {
+    std::vector<Dialog> messages;
+    for (const Dialog& dialog : ui.Dialogs()) {
+        if (dialog.icon == Dialog::Icon::None) messages.push_back(dialog);
+    }
+    return messages;
+}
+
+// Puts each draw text into its box as a user would: click into the box, paste.
+void EnterDraw(MemoryUi& ui, const std::array<std::string, 3>& draw) {
+    const std::array<Control, 3> boxes = {Control::Text1, Control::Text2, Control::Text3};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        ui.Click(boxes.at(i));
+        ui.Paste(draw.at(i));
+    }
+}
 
 // A window over a fresh grouping state.
 struct Window {
     explicit Window(SameText same_text = SameText::Silent) : ui(same_text), form(ui, state) { ui.Connect(form); }
 
-    // Puts each draw text into its box as a user would: click into the box, paste.
-    void Enter(const std::array<std::string, 3>& draw) {
-        const std::array<Control, 3> boxes = {Control::Text1, Control::Text2, Control::Text3};
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            ui.Click(boxes[i]);
-            ui.Paste(draw[i]);
-        }
-    }
+    void Enter(const std::array<std::string, 3>& draw) { EnterDraw(ui, draw); }
     // Clicks into `box`, deletes what it holds and pastes `text` there.
     void Retype(Control box, std::string_view text) {
         ui.Click(box);
@@ -45,48 +69,45 @@ struct Window {
     Form_Dz form;
 };
 
-struct RunRow {
-    const char* name;
-    std::array<std::string, 3> draw;
-    int tail;
-    std::string pair;
-    std::string pool;
-    std::string line;
-};
+// A window that notes the draw group whenever a message box opens.
+class WatchedUi : public MemoryUi {
+  public:
+    explicit WatchedUi(const WindowsDB::State& state) : state_(state) {}
+    void ShowMessage(std::string_view text, std::string_view title) override {
+        groups_at_message_.push_back(state_.DrawGroup);
+        MemoryUi::ShowMessage(text, title);
+    }
+    const std::vector<std::string>& GroupsAtMessage() const { return groups_at_message_; }
 
-// Worked by hand: sum, tail, pair, then each draw digit's chain against the pool.
-const RunRow kRunRows[] = {
-    {"ascending draw", {"1", "2", "3"}, 6, "36", "01259", "36-874-01259"},
-    {"all zero", {"0", "0", "0"}, 0, "09", "23678", "09-145-23678"},
-    {"all five", {"5", "5", "5"}, 5, "45", "02379", "45-618-02379"},
-    {"all nine", {"9", "9", "9"}, 7, "27", "13468", "27-059-13468"},
-    {"negative sum", {"-1", "0", "0"}, 1, "18", "23567", "18-094-23567"},
-    {"two-digit candidate", {"12", "0", "0"}, 2, "27", "0568", "27-1394-0568"},
+  private:
+    const WindowsDB::State& state_;
+    std::vector<std::string> groups_at_message_;
 };
 
 TEST(CutGroupCommand, WorkedRuns) {
-    for (const RunRow& row : kRunRows) {
+    for (const WorkedRun& row : kWorkedRuns) {
         SCOPED_TRACE(row.name);
-        Window window;
-        window.Enter(row.draw);
-        window.ui.Click(Control::Command5);
-        EXPECT_EQ(window.ui.Text(Control::Text6), row.line);
-        EXPECT_EQ(window.state.SumTail, row.tail);
-        EXPECT_EQ(window.state.PairText, row.pair);
-        EXPECT_EQ(window.state.DigitPool, row.pool);
-        EXPECT_TRUE(window.ui.messages().empty());
-        EXPECT_TRUE(window.ui.errors().empty());
-        EXPECT_EQ(window.Boxes(), row.draw);  // commands only read the boxes
+        WindowsDB::State state;
+        WatchedUi ui(state);
+        Form_Dz form(ui, state);
+        ui.Connect(form);
+        EnterDraw(ui, row.draw);
+        ui.Click(Control::Command5);
+        EXPECT_EQ(ui.Text(Control::Text6), row.line);
+        EXPECT_EQ(state.SumTail, row.tail);
+        EXPECT_EQ(state.PairText, row.pair);
+        EXPECT_EQ(state.DrawGroup, row.draw_group);
+        EXPECT_EQ(state.DigitPool, row.pool);
+        if (row.group_at_message.empty()) {
+            EXPECT_TRUE(ui.Dialogs().empty());
+        } else {
+            EXPECT_EQ(ui.Dialogs(), std::vector<Dialog>{kNoGroup});
+            EXPECT_EQ(ui.GroupsAtMessage(), std::vector<std::string>{row.group_at_message});
+        }
+        EXPECT_EQ(ui.Text(Control::Text1), row.draw[0]);  // commands only read the boxes
+        EXPECT_EQ(ui.Text(Control::Text2), row.draw[1]);
+        EXPECT_EQ(ui.Text(Control::Text3), row.draw[2]);
     }
-}
-
-TEST(CutGroupCommand, DrawWithoutCandidateShowsTheMessageOnceAndCompletes) {
-    Window window;
-    window.Enter({"2", "2", "2"});
-    window.ui.Click(Control::Command5);
-    EXPECT_EQ(window.ui.messages(), std::vector<Message>{kNoGroup});
-    EXPECT_EQ(window.ui.Text(Control::Text6), "36-72-014589");
-    EXPECT_TRUE(window.ui.errors().empty());
 }
 
 // Every draw of three single digits, typed key by key: the focus carries each key
@@ -98,9 +119,9 @@ TEST(CutGroupCommand, EverySingleDigitDrawSplitsTheTenDigits) {
         std::string draw = std::to_string(number);
         draw.insert(0, 3 - draw.size(), '0');
         SCOPED_TRACE(draw);
-        const std::size_t messages_before = window.ui.messages().size();
+        const std::size_t messages_before = window.ui.Dialogs().size();
         window.ui.Type(draw);
-        ASSERT_EQ(window.ui.focused(), Control::Command5);
+        ASSERT_EQ(window.ui.Focused(), Control::Command5);
         window.ui.PressFocused();
 
         const std::string line = window.ui.Text(Control::Text6);
@@ -110,15 +131,15 @@ TEST(CutGroupCommand, EverySingleDigitDrawSplitsTheTenDigits) {
         std::sort(digits.begin(), digits.end());
         const bool is_short = std::find(short_draws.begin(), short_draws.end(), draw) != short_draws.end();
         if (is_short) {
-            EXPECT_EQ(window.ui.messages().size(), messages_before + 1);
+            EXPECT_EQ(window.ui.Dialogs().size(), messages_before + 1);
             EXPECT_EQ(window.state.DrawGroup.size(), 2u);
         } else {
-            EXPECT_EQ(window.ui.messages().size(), messages_before);
+            EXPECT_EQ(window.ui.Dialogs().size(), messages_before);
             EXPECT_EQ(digits, "0123456789") << line;
         }
         window.ui.Click(Control::Command1);
     }
-    EXPECT_TRUE(window.ui.errors().empty());
+    EXPECT_TRUE(Reports(window.ui).empty());
 }
 
 struct FailureRow {
@@ -140,7 +161,7 @@ const FailureRow kFailureRows[] = {
     {"first sum overflows before Text3 is converted", {"32767", "1", "x"},
      "开奖号之和“1 + 32767”超出了 -32768 到 32767 的范围。", "36", 6, "0123456789"},
     {"overflow inside the assignment, after the pair", {"-32768", "0", "0"},
-     "候选数“9 - (-32768)”超出了 -32768 到 32767 的范围。", "18", 8, "02345679"},
+     "第一个开奖号“-32768”太小：9 - (-32768) 超出了 -32768 到 32767 的范围。", "18", 8, "02345679"},
 };
 
 TEST(CutGroupCommand, FailureStopsAtTheFailingStepAndKeepsEarlierChanges) {
@@ -153,14 +174,14 @@ TEST(CutGroupCommand, FailureStopsAtTheFailingStepAndKeepsEarlierChanges) {
         window.Enter(row.draw);
         window.ui.Click(Control::Command5);
 
-        EXPECT_EQ(window.ui.errors(), std::vector<std::string>{row.report});
+        EXPECT_EQ(Reports(window.ui), std::vector<std::string>{row.report});
         EXPECT_EQ(window.state.DigitPool, row.pool);
         EXPECT_EQ(window.state.DrawGroup, "");
         EXPECT_EQ(window.state.PairText, row.pair);
         EXPECT_EQ(window.state.SumTail, row.tail);
         EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
         EXPECT_EQ(window.Boxes(), row.draw);
-        EXPECT_TRUE(window.ui.messages().empty());
+        EXPECT_TRUE(Messages(window.ui).empty());
 
         // The window goes on answering.
         window.ui.Click(Control::Command1);
@@ -193,7 +214,7 @@ TEST(CutGroupCommand, MegabytePasteGetsAReportAndLosesNothing) {
         window.Enter(row.draw);
         window.ui.Click(Control::Command5);
         window.ui.Click(Control::Command3);
-        EXPECT_EQ(window.ui.errors(), (std::vector<std::string>{row.report, row.report}));
+        EXPECT_EQ(Reports(window.ui), (std::vector<std::string>{row.report, row.report}));
         EXPECT_TRUE(window.Boxes() == row.draw);
         window.ui.Click(Control::Command1);
         window.Enter({"1", "2", "3"});
@@ -248,7 +269,7 @@ TEST(PairOnlyCommand, ShowsTheDrawGroupAFailedCutGroupEmptied) {
     ASSERT_EQ(window.ui.Text(Control::Text6), "45-618-02379");
     window.Retype(Control::Text3, "x");
     window.ui.Click(Control::Command5);
-    ASSERT_EQ(window.ui.errors().size(), 1u);
+    ASSERT_EQ(Reports(window.ui).size(), 1u);
     window.Retype(Control::Text3, "5");
     window.ui.Click(Control::Command3);
     EXPECT_EQ(window.ui.Text(Control::Text6), "45--01236789");
@@ -260,7 +281,7 @@ TEST(PairOnlyCommand, FailureRefillsThePoolOnly) {
     window.ui.Click(Control::Command5);
     window.Retype(Control::Text1, "");
     window.ui.Click(Control::Command3);
-    EXPECT_EQ(window.ui.errors(),
+    EXPECT_EQ(Reports(window.ui),
               std::vector<std::string>{"第一个开奖号是空的。请输入 -32768 到 32767 之间的整数。"});
     EXPECT_EQ(window.state.DigitPool, "0123456789");
     EXPECT_EQ(window.state.DrawGroup, "874");
@@ -272,18 +293,18 @@ TEST(PairOnlyCommand, FailureRefillsThePoolOnly) {
 TEST(DigitEntry, EachChangeCarriesTheFocusOn) {
     Window window;
     window.ui.Type("1");
-    EXPECT_EQ(window.ui.focused(), Control::Text2);
+    EXPECT_EQ(window.ui.Focused(), Control::Text2);
     window.ui.Type("2");
-    EXPECT_EQ(window.ui.focused(), Control::Text3);
+    EXPECT_EQ(window.ui.Focused(), Control::Text3);
     window.ui.Type("3");
-    EXPECT_EQ(window.ui.focused(), Control::Command5);
+    EXPECT_EQ(window.ui.Focused(), Control::Command5);
     EXPECT_EQ(window.ui.Text(Control::Text6), "");  // nothing runs until the button
     EXPECT_EQ(window.state.DigitPool, "");
 
     window.ui.Click(Control::Text2);
     window.ui.Backspace();  // deleting counts like typing
     EXPECT_EQ(window.ui.Text(Control::Text2), "");
-    EXPECT_EQ(window.ui.focused(), Control::Text3);
+    EXPECT_EQ(window.ui.Focused(), Control::Text3);
 }
 
 TEST(DigitEntry, APasteStaysWholeAndMovesTheFocusOnce) {
@@ -291,7 +312,7 @@ TEST(DigitEntry, APasteStaysWholeAndMovesTheFocusOnce) {
     window.ui.Paste("123");
     EXPECT_EQ(window.ui.Text(Control::Text1), "123");
     EXPECT_EQ(window.ui.Text(Control::Text2), "");
-    EXPECT_EQ(window.ui.focus_trail(), std::vector<Control>{Control::Text2});
+    EXPECT_EQ(window.ui.FocusTrail(), std::vector<Control>{Control::Text2});
 }
 
 // Whether a box that is already empty reports its clearing is the toolkit's affair
@@ -306,7 +327,7 @@ TEST(ClearButton, EmptiesTheBoxesAndEndsInText1) {
 
         window.ui.Click(Control::Command1);
         EXPECT_EQ(window.Boxes(), (std::array<std::string, 3>{"", "", ""}));
-        const std::vector<Control> passed(window.ui.focus_trail().end() - 4, window.ui.focus_trail().end());
+        const std::vector<Control> passed(window.ui.FocusTrail().end() - 4, window.ui.FocusTrail().end());
         EXPECT_EQ(passed, (std::vector<Control>{Control::Text2, Control::Text3, Control::Command5, Control::Text1}));
         EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
         EXPECT_EQ(window.state.DigitPool, before.DigitPool);
@@ -316,19 +337,19 @@ TEST(ClearButton, EmptiesTheBoxesAndEndsInText1) {
 
         window.ui.Click(Control::Command1);  // all three already empty
         EXPECT_EQ(window.Boxes(), (std::array<std::string, 3>{"", "", ""}));
-        EXPECT_EQ(window.ui.focused(), Control::Text1);
+        EXPECT_EQ(window.ui.Focused(), Control::Text1);
         EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
-        EXPECT_TRUE(window.ui.errors().empty());
+        EXPECT_TRUE(window.ui.Dialogs().empty());
     }
 }
 
 // A window whose button "段  组" cannot take the focus, to show how a failing
 // nested change handler ends the step that set the text.
 class FocusFailsAtCommand5 : public MemoryUi {
-  public:
-    void Focus(Control control) override {
+  protected:
+    void MoveFocus(Control control) override {
         if (control == Control::Command5) throw std::runtime_error("Command5 cannot take the focus");
-        MemoryUi::Focus(control);
+        MemoryUi::MoveFocus(control);
     }
 };
 
@@ -339,13 +360,67 @@ TEST(Dispatch, ANestedChangeHandlerErrorStopsTheOuterHandler) {
     ui.Connect(form);
     ui.Type("123");  // the change of Text3 fails: reported, Text3 keeps the digit
     EXPECT_EQ(ui.Text(Control::Text3), "3");
-    ASSERT_EQ(ui.errors().size(), 1u);
+    ASSERT_EQ(Reports(ui).size(), 1u);
 
     ui.Click(Control::Command1);
-    EXPECT_EQ(ui.errors().size(), 2u);
-    EXPECT_NE(ui.errors().back().find("Command5 cannot take the focus"), std::string::npos);
+    ASSERT_EQ(Reports(ui).size(), 2u);
+    EXPECT_EQ(Reports(ui).back(), "这一步没有完成，出现了意外的错误：Command5 cannot take the focus");
     EXPECT_EQ(ui.Text(Control::Text3), "");
-    EXPECT_EQ(ui.focused(), Control::Text3);  // the clear stopped before its last step
+    EXPECT_EQ(ui.Focused(), Control::Text3);  // the clear stopped before its last step
+}
+
+// A window in whose message box the user edits Text1, as a toolkit's modal loop may
+// deliver such an event, and Text2 refuses the focus meanwhile: that failure is
+// reported there and then, and stops nothing that comes after the box.
+class FailureInsideTheMessageBox : public MemoryUi {
+  public:
+    void ShowMessage(std::string_view text, std::string_view title) override {
+        MemoryUi::ShowMessage(text, title);
+        refuse_text2_ = true;
+        Focus(Control::Text1);
+        Paste("x");
+        refuse_text2_ = false;
+    }
+
+  protected:
+    void MoveFocus(Control control) override {
+        if (refuse_text2_ && control == Control::Text2) throw std::runtime_error("Text2 refuses the focus");
+        MemoryUi::MoveFocus(control);
+    }
+
+  private:
+    bool refuse_text2_ = false;
+};
+
+TEST(Dispatch, AFailureInsideAMessageBoxIsReportedThereAndStopsNothingLater) {
+    WindowsDB::State state;
+    FailureInsideTheMessageBox ui;
+    Form_Dz form(ui, state);
+    ui.Connect(form);
+    ui.Type("222");
+    ui.PressFocused();  // "无法段组！" for the third digit
+    ASSERT_EQ(ui.Dialogs().size(), 2u);
+    EXPECT_EQ(ui.Dialogs()[0], kNoGroup);
+    EXPECT_EQ(ui.Dialogs()[1].text, "这一步没有完成，出现了意外的错误：Text2 refuses the focus");
+    EXPECT_EQ(ui.Text(Control::Text6), "36-72-014589") << "the cut-group command ran to its end";
+
+    ui.Click(Control::Command1);  // its steps meet no failure left over
+    EXPECT_EQ(ui.Dialogs().size(), 2u);
+    EXPECT_EQ(ui.Text(Control::Text1), "");
+    EXPECT_EQ(ui.Focused(), Control::Text1);
+}
+
+// The port lets handlers read and write text boxes only, and move the focus only to
+// the controls of the focus order, whatever the adapter.
+TEST(Port, RefusesAControlOfTheWrongKind) {
+    MemoryUi ui;
+    EXPECT_THROW(static_cast<void>(ui.Text(Control::Label7)), std::logic_error);
+    EXPECT_THROW(static_cast<void>(ui.Text(Control::Command5)), std::logic_error);
+    EXPECT_THROW(ui.SetText(Control::Label8, "x"), std::logic_error);
+    EXPECT_THROW(ui.Focus(Control::Label8), std::logic_error);
+    EXPECT_EQ(ui.Text(Control::Text6), "");
+    ui.Focus(Control::Command3);
+    EXPECT_EQ(ui.Focused(), Control::Command3);
 }
 
 // Qt reports no change when a box is set to the text it holds, Win32 does; over

@@ -1,0 +1,114 @@
+// Text-to-integer conversion, decimal formatting and checked 16-bit arithmetic.
+#include "engine/numbers.h"
+
+#include <optional>
+
+namespace {
+
+// One character of the number syntax, with full-width forms folded onto ASCII.
+enum class Symbol { Blank, Plus, Minus, Digit, Other };
+
+struct Token {
+    Symbol symbol;
+    int digit;
+    std::size_t length;  // bytes taken from the text
+};
+
+Token NextToken(std::string_view rest) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const unsigned char c = byte(0);
+    if (c >= '0' && c <= '9') return {Symbol::Digit, c - '0', 1};
+    if (c == ' ' || c == '\t') return {Symbol::Blank, 0, 1};
+    if (c == '+') return {Symbol::Plus, 0, 1};
+    if (c == '-') return {Symbol::Minus, 0, 1};
+    if (rest.size() >= 3) {
+        // U+3000 ideographic space; U+FF0B, U+FF0D and U+FF10..U+FF19 (EF BC 8B/8D/90..99).
+        if (c == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return {Symbol::Blank, 0, 3};
+        if (c == 0xEF && byte(1) == 0xBC) {
+            const unsigned char last = byte(2);
+            if (last == 0x8B) return {Symbol::Plus, 0, 3};
+            if (last == 0x8D) return {Symbol::Minus, 0, 3};
+            if (last >= 0x90 && last <= 0x99) return {Symbol::Digit, last - 0x90, 3};
+        }
+    }
+    return {Symbol::Other, 0, 1};
+}
+
+}  // namespace
+
+ConversionError::ConversionError(std::string text, Quantity quantity)
+    : std::runtime_error("not an integer"), text_(std::move(text)), quantity_(quantity) {}
+
+OverflowError::OverflowError(std::string text, std::string calculation, Quantity quantity)
+    : std::overflow_error("outside the 16-bit range"),
+      text_(std::move(text)),
+      calculation_(std::move(calculation)),
+      quantity_(quantity) {}
+
+SmallInt ToSmallInt(std::string_view text, Quantity quantity) {
+    std::string_view rest = text;
+    const auto peek = [&]() -> std::optional<Token> {
+        if (rest.empty()) return std::nullopt;
+        return NextToken(rest);
+    };
+    const auto fail = [&]() { return ConversionError(std::string(text), quantity); };
+
+    while (auto token = peek()) {
+        if (token->symbol != Symbol::Blank) break;
+        rest.remove_prefix(token->length);
+    }
+    bool negative = false;
+    if (auto token = peek(); token && (token->symbol == Symbol::Plus || token->symbol == Symbol::Minus)) {
+        negative = token->symbol == Symbol::Minus;
+        rest.remove_prefix(token->length);
+    }
+    // The magnitude stops growing once it is past every 16-bit value, so no number
+    // of digits can wrap it.
+    constexpr long kPastRange = 32769;
+    long magnitude = 0;
+    std::size_t digits = 0;
+    while (auto token = peek()) {
+        if (token->symbol != Symbol::Digit) break;
+        magnitude = magnitude * 10 + token->digit;
+        if (magnitude > kPastRange) magnitude = kPastRange;
+        ++digits;
+        rest.remove_prefix(token->length);
+    }
+    while (auto token = peek()) {
+        if (token->symbol != Symbol::Blank) break;
+        rest.remove_prefix(token->length);
+    }
+    if (digits == 0 || !rest.empty()) throw fail();
+
+    const long value = negative ? -magnitude : magnitude;
+    if (value < kSmallIntMin || value > kSmallIntMax) throw OverflowError(std::string(text), {}, quantity);
+    return static_cast<SmallInt>(value);
+}
+
+std::string DecimalText(long long value) { return std::to_string(value); }
+
+namespace {
+
+// How an operand shows in a calculation: a negative one in brackets, "9 - (-3)".
+std::string Operand(SmallInt value) {
+    std::string text = DecimalText(value);
+    return value < 0 ? "(" + text + ")" : text;
+}
+
+}  // namespace
+
+SmallInt CheckedAdd(SmallInt a, SmallInt b, Quantity quantity) {
+    const int exact = int{a} + int{b};
+    if (exact < kSmallIntMin || exact > kSmallIntMax) {
+        throw OverflowError({}, DecimalText(a) + " + " + Operand(b), quantity);
+    }
+    return static_cast<SmallInt>(exact);
+}
+
+SmallInt CheckedSubtract(SmallInt a, SmallInt b, Quantity quantity, std::string_view text) {
+    const int exact = int{a} - int{b};
+    if (exact < kSmallIntMin || exact > kSmallIntMax) {
+        throw OverflowError(std::string(text), DecimalText(a) + " - " + Operand(b), quantity);
+    }
+    return static_cast<SmallInt>(exact);
+}

@@ -1,0 +1,126 @@
+// Driving the real Qt window from tests as a user would: the window as main builds
+// it, keys to the focused widget, mouse clicks, and modal boxes read and closed.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/windows_db.h"
+#include "adapters/qt/qt_ui.h"
+#include "window/form_dz.h"
+
+namespace qt_driver {
+
+// The program as main builds it: state, window, form, shown and active.
+struct Window {
+    WindowsDB::State state;
+    QtUi ui;
+    Form_Dz form{ui, state};
+
+    Window() {
+        ui.Connect(form);
+        ui.Show();
+        if (!QTest::qWaitForWindowActive(&ui.Window())) ADD_FAILURE() << "the window never became active";
+    }
+
+    // Controls are found by the names the window gives them.
+    QWidget& control(const char* name) const {
+        auto* widget = ui.Window().findChild<QWidget*>(QString::fromUtf8(name));
+        if (widget == nullptr) throw std::runtime_error(std::string("no control ") + name);
+        return *widget;
+    }
+    std::string text(const char* box) const {
+        return static_cast<QLineEdit&>(control(box)).text().toStdString();
+    }
+    std::array<std::string, 3> inputs() const { return {text("Text1"), text("Text2"), text("Text3")}; }
+    // A mouse click, as the user gives the focus to a box or presses a button.
+    void Click(const char* name) const {
+        QTest::mouseClick(&control(name), Qt::LeftButton);
+        Settle();
+    }
+    // A modal box that closed hands the activation back to the window through the
+    // event loop; until then no widget has the keyboard focus.
+    void Settle() const {
+        if (!QTest::qWaitForWindowActive(&ui.Window())) ADD_FAILURE() << "the window did not become active again";
+    }
+};
+
+inline std::string FocusName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? focused->objectName().toStdString() : "(none)";
+}
+
+// Keys go where the keyboard sends them: to the widget with the focus.
+inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key, modifiers);
+}
+
+inline void Type(std::string_view characters) {
+    for (char character : characters) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, character);
+    }
+}
+
+// Every widget that takes the focus while it is alive, nested moves included.
+class FocusTrail {
+  public:
+    FocusTrail() {
+        connection_ = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+            names_.push_back(now != nullptr ? now->objectName().toStdString() : "(none)");
+        });
+    }
+    ~FocusTrail() { QObject::disconnect(connection_); }
+    const std::vector<std::string>& names() const { return names_; }
+
+  private:
+    QMetaObject::Connection connection_;
+    std::vector<std::string> names_;
+};
+
+struct SeenBox {
+    std::string title;
+    std::string text;
+    QMessageBox::Icon icon;
+    std::vector<std::string> buttons;
+};
+
+// While alive, notes what each modal message box shows and closes it with its
+// first button, as a user would, so a handler waiting in the box goes on.
+class ModalCloser {
+  public:
+    ModalCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            SeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), box->icon(), {}};
+            for (QAbstractButton* button : box->buttons()) seen.buttons.push_back(button->text().toStdString());
+            seen_.push_back(seen);
+            if (box->buttons().isEmpty()) {
+                box->done(0);
+            } else {
+                box->buttons().front()->click();
+            }
+        });
+        timer_.start(0);
+    }
+    const std::vector<SeenBox>& seen() const { return seen_; }
+
+  private:
+    QTimer timer_;
+    std::vector<SeenBox> seen_;
+};
+
+}  // namespace qt_driver

@@ -1,0 +1,139 @@
+// The real Qt window against the in-memory reference: hundreds of random user
+// sessions replayed with real key and mouse events, compared after every step; and
+// the heap after a long session.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/adapters/qt/qt_driver.h"
+#include "tests/common/action_script.h"
+#include "window/form_layout.h"
+
+namespace {
+
+using namespace qt_driver;
+
+// Each key goes to the focused widget. In a box the cursor goes to the end first:
+// the reference types at the end, while a real box types where a click or Tab
+// (which selects the whole text) left the cursor.
+void KeyToFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return;
+    QTest::keyClick(focused, key, modifiers);
+}
+
+void CursorToEnd() {
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) KeyToFocused(Qt::Key_End);
+}
+
+void TypeCharacter(const std::string& character) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return;
+    CursorToEnd();
+    if (character == " ") return KeyToFocused(Qt::Key_Space);
+    if (character.size() == 1) return QTest::keyClick(focused, character[0]);
+    // A character no key names, as an input method delivers it: a key event with text.
+    const QString text = QString::fromStdString(character);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(focused, &press);
+    QApplication::sendEvent(focused, &release);
+}
+
+Control FocusedControl() {
+    const std::string name = FocusName();
+    for (const ControlLayout& layout : kFormDzControls) {
+        if (layout.name == name) return layout.id;
+    }
+    ADD_FAILURE() << "the focus is on " << name;
+    return Control::Label7;
+}
+
+std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
+    Window window;
+    ModalCloser modals;
+    std::vector<Snapshot> snapshots;
+    for (const Action& action : script) {
+        const std::size_t seen = modals.seen().size();
+        switch (action.kind) {
+            case ActionKind::Type: TypeCharacter(action.text); break;
+            case ActionKind::Paste:
+                QGuiApplication::clipboard()->setText(QString::fromStdString(action.text));
+                CursorToEnd();
+                KeyToFocused(Qt::Key_V, Qt::ControlModifier);
+                break;
+            case ActionKind::Backspace:
+                CursorToEnd();
+                KeyToFocused(Qt::Key_Backspace);
+                break;
+            case ActionKind::Tab: KeyToFocused(Qt::Key_Tab); break;
+            case ActionKind::ShiftTab: KeyToFocused(Qt::Key_Backtab, Qt::ShiftModifier); break;
+            case ActionKind::Enter: KeyToFocused(Qt::Key_Return); break;
+            case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
+            case ActionKind::Click: window.Click(std::string(LayoutOf(action.control).name).c_str()); break;
+        }
+        if (modals.seen().size() != seen) window.Settle();
+        Snapshot snapshot{{}, FocusedControl(), {}};
+        for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
+            snapshot.texts[i] = window.text(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
+        }
+        for (std::size_t i = seen; i < modals.seen().size(); ++i) {
+            const SeenBox& box = modals.seen()[i];
+            const bool warning = box.icon == QMessageBox::Warning;
+            if (!warning && box.icon != QMessageBox::NoIcon) ADD_FAILURE() << "a box with another icon: " << box.text;
+            snapshot.dialogs.push_back({box.text, box.title, warning ? Dialog::Icon::Warning : Dialog::Icon::None});
+        }
+        snapshots.push_back(std::move(snapshot));
+    }
+    return snapshots;
+}
+
+TEST(QtSessions, RandomSessionsMatchTheReference) {
+    constexpr std::uint32_t kScripts = 300;
+    for (std::uint32_t seed = 1; seed <= kScripts; ++seed) {
+        const std::vector<Action> script = GenerateScript(seed, 25);
+        const std::vector<Snapshot> expected = ReplayInMemory(script, false);
+        const std::vector<Snapshot> seen = ReplayInQt(script);
+        for (std::size_t step = 0; step < script.size(); ++step) {
+            ASSERT_EQ(seen[step], expected[step])
+                << "seed " << seed << ", step " << step + 1 << "\nQt:        " << Describe(seen[step])
+                << "\nreference: " << Describe(expected[step]) << "\nscript:\n"
+                << Describe(script);
+        }
+    }
+}
+
+// Heap in use once the window's own caches have filled: after 1,000 commands and
+// again after 100,000 more it must be the same, give or take the allocator's slack.
+TEST(QtSessions, HeapStaysFlatOverAHundredThousandCommands) {
+    if (mallinfo2().uordblks == 0) GTEST_SKIP() << "no heap statistics (a sanitizer replaces the allocator)";
+    Window window;
+    Type("123");
+    auto& cut_group = static_cast<QPushButton&>(window.control("Command5"));
+    auto& pair_only = static_cast<QPushButton&>(window.control("Command3"));
+    const auto run = [&](int commands) {
+        for (int i = 0; i < commands; ++i) {
+            (i % 2 == 0 ? cut_group : pair_only).click();
+            if (i % 100 == 0) QApplication::processEvents();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        return mallinfo2().uordblks;
+    };
+    const std::size_t after_thousand = run(1000);
+    const std::size_t after_many = run(100000);
+    EXPECT_EQ(window.text("Text6"), "36-874-01245789");
+    EXPECT_LT(after_many, after_thousand + 64 * 1024)
+        << "heap in use grew from " << after_thousand << " to " << after_many << " bytes";
+}
+
+}  // namespace

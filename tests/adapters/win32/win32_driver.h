@@ -1,0 +1,255 @@
+// Driving the real Win32 window from tests as a user would: keyboard and mouse
+// input through SendInput, the clipboard, and the window with its handlers and
+// message loop on a thread of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/windows_db.h"
+#include "adapters/win32/wide_text.h"
+#include "adapters/win32/win32_ui.h"
+#include "window/form_dz.h"
+#include "window/form_layout.h"
+
+namespace win32_driver {
+
+// A bound for every wait, never a delay: a wait ends as soon as its condition holds.
+constexpr DWORD kPatienceMs = 10000;
+
+template <class Condition>
+inline bool WaitFor(Condition condition) {
+    const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+    while (!condition()) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+inline std::wstring TextOf(HWND window) {
+    // WM_GETTEXT is sent, so a window of the window thread answers even while that
+    // thread sits in a message box's modal loop.
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+inline std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+inline RECT RectInParent(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// A control's place in pixels at `dpi`: twips * dpi / 1440, so the table's figures
+// divided by 15 at 96 dots per inch.
+inline RECT PixelsAt(const ControlLayout& layout, UINT dpi) {
+    const auto scale = [dpi](int twips) { return MulDiv(twips, static_cast<int>(dpi), 1440); };
+    return RECT{scale(layout.left), scale(layout.top), scale(layout.left) + scale(layout.width),
+                scale(layout.top) + scale(layout.height)};
+}
+
+inline void ExpectRect(const RECT& actual, const RECT& expected, const std::string& what) {
+    EXPECT_EQ(actual.left, expected.left) << what;
+    EXPECT_EQ(actual.top, expected.top) << what;
+    EXPECT_EQ(actual.right, expected.right) << what;
+    EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+// Keyboard and mouse input, queued as the devices would queue it.
+inline void Send(std::vector<INPUT> inputs) {
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+inline INPUT Key(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+inline void Press(WORD vk) { Send({Key(vk, false), Key(vk, true)}); }
+
+inline void PressShifted(WORD vk) { Send({Key(VK_SHIFT, false), Key(vk, false), Key(vk, true), Key(VK_SHIFT, true)}); }
+
+// Characters as the keyboard types them, one key press each.
+inline void Type(std::wstring_view characters) {
+    for (wchar_t character : characters) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wScan = character;
+        down.ki.dwFlags = KEYEVENTF_UNICODE;
+        INPUT up = down;
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        Send({down, up});
+    }
+}
+
+// A left click in the middle of `window`.
+inline void Click(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT down = move;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    INPUT up = move;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    Send({move});
+    // Pressed only once the pointer is there.
+    EXPECT_TRUE(WaitFor([&] {
+        POINT at{};
+        return GetCursorPos(&at) && at.x == x && at.y == y && WindowFromPoint(at) == window;
+    })) << "the pointer does not reach the control";
+    Send({down, up});
+}
+
+// Puts `text` on the clipboard; `owner` is any window (the clipboard needs one).
+inline void CopyToClipboard(HWND owner, std::wstring_view text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_NE(memory, nullptr);
+    auto* data = static_cast<wchar_t*>(GlobalLock(memory));
+    text.copy(data, text.size());
+    data[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// The window Form_Dz, its handlers and a fresh grouping state, run on a thread of
+// their own with the adapter's message loop, as DuanZu.exe runs them.
+class WindowThread {
+  public:
+    WindowThread() {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &WindowThread::Run, this, 0, &thread_id_);
+        HANDLE handles[] = {ready_, thread_};
+        WaitForMultipleObjects(2, handles, FALSE, kPatienceMs);
+    }
+    WindowThread(const WindowThread&) = delete;
+    WindowThread& operator=(const WindowThread&) = delete;
+
+    ~WindowThread() {
+        // A test that failed may leave a message box open; it goes first.
+        while (HWND box = MessageBoxWindow()) {
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            WaitFor([&] { return !IsWindow(box); });
+        }
+        if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, kPatienceMs);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+
+    HWND hwnd() const { return hwnd_; }
+    HWND operator[](Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+    const std::string& error() const { return error_; }
+
+    HWND Focused() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread_id_, &info) ? info.hwndFocus : nullptr;
+    }
+
+    // The visible dialog box (a message box) of the window thread, if any.
+    HWND MessageBoxWindow() const {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            thread_id_,
+            [](HWND window, LPARAM result) -> BOOL {
+                if (IsWindowVisible(window) && ClassOf(window) == L"#32770") {
+                    *reinterpret_cast<HWND*>(result) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+  private:
+    static DWORD WINAPI Run(void* parameter) {
+        auto& self = *static_cast<WindowThread*>(parameter);
+        WindowsDB::State state;
+        Win32Ui ui;
+        Form_Dz form(ui, state);
+        ui.Connect(form);
+        try {
+            ui.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+        } catch (const std::exception& error) {
+            self.error_ = error.what();
+            SetEvent(self.ready_);
+            return 1;
+        }
+        self.hwnd_ = ui.hwnd();
+        for (const ControlLayout& layout : kFormDzControls) {
+            self.controls_[static_cast<std::size_t>(layout.id)] = ui.ControlWindow(layout.id);
+        }
+        SetEvent(self.ready_);
+        return static_cast<DWORD>(ui.RunMessageLoop());
+    }
+
+    HANDLE ready_ = nullptr;
+    HANDLE thread_ = nullptr;
+    DWORD thread_id_ = 0;
+    HWND hwnd_ = nullptr;
+    std::array<HWND, 9> controls_{};
+    std::string error_;
+};
+
+inline const char* NameOf(Control control) { return LayoutOf(control).name.data(); }
+
+// The message box that opens, with its title and text; closed with Enter, as a
+// user closes it.
+struct MessageBoxSeen {
+    std::string title;
+    std::string text;
+    HWND owner = nullptr;
+    bool has_icon = false;
+    bool window_disabled = false;  // modal: the window takes no input meanwhile
+};
+inline MessageBoxSeen CloseMessageBox(const WindowThread& window) {
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (box = window.MessageBoxWindow()) != nullptr; })) << "no message box";
+    if (box == nullptr) return {};
+    MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false,
+                        !IsWindowEnabled(window.hwnd())};
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) != L"Static" || !IsWindowVisible(child)) continue;
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            seen.has_icon = seen.has_icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+        } else if (seen.text.empty()) {
+            seen.text = Narrow(TextOf(child));
+        }
+    }
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == box; })) << "the message box is not active";
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "Enter does not close the message box";
+    return seen;
+}
+
+}  // namespace win32_driver

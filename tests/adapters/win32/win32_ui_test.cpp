@@ -1,0 +1,407 @@
+// End-to-end tests of the Win32 window: the real window, handlers and message loop
+// run on a thread of their own and are driven through keyboard and mouse input
+// (SendInput) and the clipboard, as a user drives them; DuanZu.exe itself is
+// started as a child process for its start-up and shut-down.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/windows_db.h"
+#include "window/error_report.h"
+#include "engine/numbers.h"
+#include "adapters/win32/wide_text.h"
+#include "adapters/win32/win32_ui.h"
+#include "tests/adapters/win32/win32_driver.h"
+#include "window/form_dz.h"
+#include "window/form_layout.h"
+
+namespace {
+
+using namespace win32_driver;
+
+class Win32WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(window_.hwnd(), nullptr) << window_.error();
+        // Keys go to the foreground window's thread.
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.hwnd(); }));
+        ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Text1]; }));
+    }
+
+    // Waits until `control` has the focus.
+    ::testing::AssertionResult FocusIn(Control control) {
+        if (WaitFor([&] { return window_.Focused() == window_[control]; })) return ::testing::AssertionSuccess();
+        const HWND focused = window_.Focused();
+        return ::testing::AssertionFailure()
+               << "the focus is not in " << NameOf(control) << " but in a " << Narrow(ClassOf(focused)) << " \""
+               << Narrow(TextOf(focused)) << "\"; the window is "
+               << (GetForegroundWindow() == window_.hwnd() ? "" : "not ") << "the foreground window";
+    }
+
+    // Waits until `box` shows `text`.
+    ::testing::AssertionResult Shows(Control box, std::string_view text) {
+        const std::wstring expected = Widen(text);
+        if (WaitFor([&] { return TextOf(window_[box]) == expected; })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << NameOf(box) << " shows \"" << Narrow(TextOf(window_[box]))
+                                             << "\" instead of \"" << text << "\"";
+    }
+
+    std::string TextIn(Control box) { return Narrow(TextOf(window_[box])); }
+
+    MessageBoxSeen CloseMessageBox() { return win32_driver::CloseMessageBox(window_); }
+
+    // Enters a draw digit into the focused box: typed when it is one character,
+    // pasted with Ctrl+V otherwise (typing would move the focus on after the first).
+    void Enter(std::string_view draw) {
+        if (draw.size() == 1) return Type(Widen(draw));
+        CopyToClipboard(window_.hwnd(), Widen(draw));
+        Send({Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)});
+    }
+
+    void EnterDraw(const std::array<std::string_view, 3>& draw) {
+        ASSERT_TRUE(FocusIn(Control::Text1));
+        Enter(draw[0]);
+        ASSERT_TRUE(FocusIn(Control::Text2));
+        Enter(draw[1]);
+        ASSERT_TRUE(FocusIn(Control::Text3));
+        Enter(draw[2]);
+        ASSERT_TRUE(FocusIn(Control::Command5));
+    }
+
+    WindowThread window_;
+};
+
+// Also run on a display of 144 dots per inch (see CMakeLists.txt).
+TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutScaledToItsDpi) {
+    const HWND hwnd = window_.hwnd();
+    const UINT dpi = GetDpiForWindow(hwnd);
+    if (const char* expected_dpi = std::getenv("DUANZU_EXPECTED_DPI")) {
+        ASSERT_EQ(dpi, static_cast<UINT>(std::atoi(expected_dpi))) << "the display's DPI was not set";
+    }
+    EXPECT_EQ(Narrow(TextOf(hwnd)), "段组");
+
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, MulDiv(kFormDz.client_width, static_cast<int>(dpi), 1440));
+    EXPECT_EQ(client.bottom, MulDiv(kFormDz.client_height, static_cast<int>(dpi), 1440));
+    if (dpi == 96) {
+        EXPECT_EQ(client.right, 360);
+        EXPECT_EQ(client.bottom, 69);
+    }
+
+    // Not resizable; minimise and close allowed.
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_SYSMENU), WS_MINIMIZEBOX | WS_SYSMENU);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    EXPECT_LE(std::abs((frame.left - monitor.rcWork.left) - (monitor.rcWork.right - frame.right)), 1);
+    EXPECT_LE(std::abs((frame.top - monitor.rcWork.top) - (monitor.rcWork.bottom - frame.bottom)), 1);
+
+    // The title bar's and task bar's icons, each of the size the system asks for.
+    for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, which, 0));
+        ICONINFO info{};
+        ASSERT_TRUE(icon != nullptr && GetIconInfo(icon, &info)) << "icon " << which;
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, GetSystemMetricsForDpi(metric, dpi)) << "icon " << which;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+
+    const std::map<ControlKind, std::wstring> classes = {
+        {ControlKind::Label, L"Static"}, {ControlKind::TextBox, L"Edit"}, {ControlKind::Button, L"Button"}};
+    for (const ControlLayout& layout : kFormDzControls) {
+        SCOPED_TRACE(layout.name.data());
+        const HWND control = window_[layout.id];
+        EXPECT_EQ(ClassOf(control), classes.at(layout.kind));
+        EXPECT_EQ(TextIn(layout.id), layout.caption);
+        EXPECT_TRUE(IsWindowVisible(control));  // Command3 too: out of sight, not hidden
+        EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, layout.focus_order > 0);
+        const RECT rect = RectInParent(control);
+        RECT expected = PixelsAt(layout, dpi);
+        if (layout.kind == ControlKind::Label) {
+            // Sized to the caption in the label's font, wherever the table's figures
+            // came from.
+            const HDC dc = GetDC(control);
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+            const std::wstring caption = Widen(layout.caption);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(control, dc);
+            EXPECT_GT(size.cx, 0);
+            expected.right = expected.left + size.cx;
+            expected.bottom = expected.top + size.cy;
+        }
+        ExpectRect(rect, expected, std::string(layout.name));
+    }
+    EXPECT_GE(RectInParent(window_[Control::Command3]).left, client.right);
+    EXPECT_EQ(window_.Focused(), window_[Control::Text1]);
+}
+
+TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                           GetDpiForWindow(window_.hwnd())));
+    for (const ControlLayout& layout : kFormDzControls) {
+        SCOPED_TRACE(layout.name.data());
+        const HWND control = window_[layout.id];
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        LOGFONTW asked{};
+        ASSERT_EQ(GetObjectW(font, sizeof asked, &asked), static_cast<int>(sizeof asked));
+        EXPECT_EQ(asked.lfCharSet, GB2312_CHARSET);
+        EXPECT_EQ(asked.lfHeight, metrics.lfMessageFont.lfHeight);
+        EXPECT_STREQ(asked.lfFaceName, metrics.lfMessageFont.lfFaceName);
+
+        // The face the font mapper picked has a glyph for every Chinese character of
+        // the captions. Latin letters and digits may come from a linked face instead
+        // (Wine's CJK fallback face has none of its own), so they are not asked for.
+        const std::wstring caption = Widen(layout.caption.empty() ? "开奖号断组段清空：" : layout.caption);
+        std::wstring chinese;
+        for (wchar_t character : caption) {
+            if (character > 0x7F) chinese += character;
+        }
+        const HDC dc = GetDC(control);
+        const HGDIOBJ old = SelectObject(dc, font);
+        std::vector<WORD> glyphs(chinese.size());
+        GetGlyphIndicesW(dc, chinese.c_str(), static_cast<int>(chinese.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        for (std::size_t i = 0; i < chinese.size(); ++i) {
+            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(chinese[i])
+                                          << " in " << Narrow(face);
+        }
+    }
+}
+
+TEST_F(Win32WindowTest, OneDigitPerBoxCarriesTheFocusToCommand5) {
+    Type(L"1");
+    EXPECT_TRUE(FocusIn(Control::Text2));
+    // Deleting is a change too: back in Text1 (Shift+Tab selects its text), Backspace
+    // empties it and the focus moves on again.
+    PressShifted(VK_TAB);
+    ASSERT_TRUE(FocusIn(Control::Text1));
+    Press(VK_BACK);
+    EXPECT_TRUE(Shows(Control::Text1, ""));
+    EXPECT_TRUE(FocusIn(Control::Text2));
+    PressShifted(VK_TAB);
+    ASSERT_TRUE(FocusIn(Control::Text1));
+
+    Type(L"1");
+    EXPECT_TRUE(FocusIn(Control::Text2));
+    Type(L"2");
+    EXPECT_TRUE(FocusIn(Control::Text3));
+    Type(L"3");
+    EXPECT_TRUE(FocusIn(Control::Command5));
+    EXPECT_EQ(TextIn(Control::Text1), "1");
+    EXPECT_EQ(TextIn(Control::Text2), "2");
+    EXPECT_EQ(TextIn(Control::Text3), "3");
+    EXPECT_EQ(TextIn(Control::Text6), "") << "typing runs no command";
+
+    Press(VK_SPACE);  // the key that presses a focused button
+    EXPECT_TRUE(Shows(Control::Text6, "36-874-01259"));
+    EXPECT_TRUE(FocusIn(Control::Command5));
+}
+
+TEST_F(Win32WindowTest, TabAndShiftTabCycleThroughTheFocusOrder) {
+    const auto cycle = FocusCycle();
+    for (std::size_t step = 1; step <= cycle.size(); ++step) {
+        Press(VK_TAB);
+        ASSERT_TRUE(FocusIn(cycle[step % cycle.size()]));
+    }
+    for (std::size_t step = cycle.size(); step-- > 0;) {
+        PressShifted(VK_TAB);
+        ASSERT_TRUE(FocusIn(cycle[step]));
+    }
+}
+
+TEST_F(Win32WindowTest, EnterAndEscPressNoButtonWhereverTheFocusIs) {
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
+    // Round the whole cycle from Command5; a button pressed by Enter or Esc would
+    // show a line in Text6, empty the boxes or open a message box that stops the Tab.
+    const auto cycle = FocusCycle();
+    std::size_t at = std::find(cycle.begin(), cycle.end(), Control::Command5) - cycle.begin();
+    for (std::size_t step = 0; step < cycle.size(); ++step) {
+        SCOPED_TRACE(NameOf(cycle[at]));
+        Press(VK_RETURN);
+        Press(VK_ESCAPE);
+        Press(VK_TAB);
+        at = (at + 1) % cycle.size();
+        ASSERT_TRUE(FocusIn(cycle[at]));
+    }
+    EXPECT_EQ(window_.MessageBoxWindow(), nullptr);
+    EXPECT_EQ(TextIn(Control::Text6), "");
+    EXPECT_EQ(TextIn(Control::Text1), "1");
+    EXPECT_EQ(TextIn(Control::Text2), "2");
+    EXPECT_EQ(TextIn(Control::Text3), "3");
+}
+
+TEST_F(Win32WindowTest, ClearEmptiesTheBoxesAndReturnsTheFocusToText1) {
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
+    Press(VK_SPACE);
+    ASSERT_TRUE(Shows(Control::Text6, "36-874-01259"));
+    for (const char* boxes : {"filled", "already empty"}) {
+        SCOPED_TRACE(boxes);
+        Click(window_[Control::Command1]);
+        EXPECT_TRUE(Shows(Control::Text1, ""));
+        EXPECT_TRUE(Shows(Control::Text2, ""));
+        EXPECT_TRUE(Shows(Control::Text3, ""));
+        EXPECT_TRUE(FocusIn(Control::Text1));
+        EXPECT_EQ(TextIn(Control::Text6), "36-874-01259") << "the last line stays";
+    }
+}
+
+TEST_F(Win32WindowTest, DrawWithoutACandidateShowsTheOwnedMessageBoxThenTheLine) {
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"2", "2", "2"}));
+    Press(VK_SPACE);
+    const MessageBoxSeen seen = CloseMessageBox();
+    EXPECT_EQ(seen.title, "系统提示");
+    EXPECT_EQ(seen.text, "无法段组！");
+    EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_TRUE(seen.window_disabled);
+    EXPECT_FALSE(seen.has_icon);
+    EXPECT_TRUE(Shows(Control::Text6, "36-72-014589"));
+    EXPECT_EQ(window_.MessageBoxWindow(), nullptr) << "a second message box";
+    EXPECT_TRUE(FocusIn(Control::Command5)) << "the focus comes back where it was";
+}
+
+TEST_F(Win32WindowTest, AnErrorIsReportedAndTheWindowGoesOn) {
+    // Empty boxes: the conversion of Text2, the first one made, fails.
+    Click(window_[Control::Command5]);
+    const MessageBoxSeen seen = CloseMessageBox();
+    EXPECT_EQ(seen.title, kErrorReportTitle);
+    EXPECT_EQ(seen.text, ErrorReportText(ConversionError("", "第二个开奖号")));
+    EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_TRUE(seen.window_disabled);
+    EXPECT_TRUE(FocusIn(Control::Command5));
+    EXPECT_EQ(TextIn(Control::Text6), "");
+
+    Click(window_[Control::Text1]);
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
+    Press(VK_SPACE);
+    EXPECT_TRUE(Shows(Control::Text6, "36-874-01259"));
+}
+
+TEST_F(Win32WindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAgain) {
+    Type(L"1");
+    Type(L"2");
+    ASSERT_TRUE(FocusIn(Control::Text3));
+
+    // Another program's window takes over, then the user comes back.
+    const HWND other = CreateWindowExW(0, L"Static", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }));
+    SetForegroundWindow(window_.hwnd());
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.hwnd(); }));
+    EXPECT_TRUE(FocusIn(Control::Text3));
+    DestroyWindow(other);
+
+    Type(L"3");
+    EXPECT_TRUE(FocusIn(Control::Command5));
+}
+
+TEST_F(Win32WindowTest, CutGroupLinesOfWorkedDraws) {
+    struct Row {
+        const char* name;
+        std::array<std::string_view, 3> draw;
+        std::string_view line;
+    };
+    const Row kRows[] = {
+        {"ascending digits", {"1", "2", "3"}, "36-874-01259"},
+        {"all zero", {"0", "0", "0"}, "09-145-23678"},
+        {"all five", {"5", "5", "5"}, "45-618-02379"},
+        {"all nine", {"9", "9", "9"}, "27-059-13468"},
+        {"negative first digit, pasted", {"-1", "0", "0"}, "18-094-23567"},
+        {"two-digit first input, pasted", {"12", "0", "0"}, "27-1394-0568"},
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        Click(window_[Control::Command1]);
+        EXPECT_NO_FATAL_FAILURE(EnterDraw(row.draw));
+        Press(VK_SPACE);
+        EXPECT_TRUE(Shows(Control::Text6, row.line));
+    }
+}
+
+TEST_F(Win32WindowTest, Command3ReachedByTabShowsThePairAndTheRest) {
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
+    Press(VK_SPACE);
+    ASSERT_TRUE(Shows(Control::Text6, "36-874-01259"));
+    Click(window_[Control::Text6]);
+    ASSERT_TRUE(FocusIn(Control::Text6));
+    // The result box is editable and nothing reacts to its edits.
+    Type(L"x");
+    EXPECT_TRUE(WaitFor([&] { return TextIn(Control::Text6).find('x') != std::string::npos; }));
+    EXPECT_EQ(window_.Focused(), window_[Control::Text6]);
+    Press(VK_TAB);
+    ASSERT_TRUE(FocusIn(Control::Command3));
+    Press(VK_SPACE);
+    EXPECT_TRUE(Shows(Control::Text6, "36-874-01245789"));
+    EXPECT_TRUE(FocusIn(Control::Command3)) << "a command never moves the focus";
+}
+
+// DuanZu.exe itself: it starts with its window centred and the focus in Text1, and
+// closing the window ends the process.
+TEST(DuanZuExe, StartsItsWindowAndEndsWhenItIsClosed) {
+    std::wstring command = L"\"" + Widen(DUANZU_EXE) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << "cannot start " << DUANZU_EXE;
+    HWND hwnd = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        hwnd = FindWindowW(Win32Ui::kClassName, L"段组");
+        if (hwnd == nullptr || !IsWindowVisible(hwnd)) return false;
+        DWORD owner_process = 0;
+        GetWindowThreadProcessId(hwnd, &owner_process);
+        return owner_process == process.dwProcessId;
+    }));
+    if (hwnd != nullptr) {
+        const HWND text1 = GetDlgItem(hwnd, Win32Ui::ControlId(Control::Text1));
+        EXPECT_TRUE(WaitFor([&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetGUIThreadInfo(process.dwThreadId, &info) && info.hwndFocus == text1;
+        })) << "the focus is not in Text1";
+        // (Its icons are checked in-process above: Wine answers WM_GETICON from
+        // another process with 0 whatever the window holds.)
+        RECT client;
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, MulDiv(kFormDz.client_width, GetDpiForWindow(hwnd), 1440));
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "closing the window does not end the process";
+    DWORD exit_code = 1;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    EXPECT_EQ(exit_code, 0u);
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+}  // namespace

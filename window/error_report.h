@@ -1,0 +1,16 @@
+// The words of the general error report that the window shows when a handler stops
+// on an error: made once here, shown alike by every adapter.
+#pragma once
+
+#include <exception>
+#include <string>
+
+struct ErrorReport {
+    std::string title;  // the program's title, as on its window
+    std::string text;   // at most a few hundred bytes, valid UTF-8, whatever the error
+};
+
+// A clear Simplified Chinese report of `error`: for a bad input it names the box or
+// the sum and the allowed range, and quotes a short excerpt of what was typed.
+// Never throws (out of memory gives an empty text).
+ErrorReport ReportFor(const std::exception_ptr& error) noexcept;
