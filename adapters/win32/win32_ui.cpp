@@ -219,7 +219,7 @@ void Win32Ui::CreateControls() {
                                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout->id))),
                                              instance_, nullptr);
         if (control == nullptr) ThrowLastError("CreateWindowExW");
-        controls_[Index(layout->id)] = control;
+        controls_.at(IndexOf(layout->id)) = control;
         if (layout->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
         if (layout->focus_order > 0) SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
     }

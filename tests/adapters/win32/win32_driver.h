@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/windows_db.h"
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_ui.h"
+#include "engine/windows_db.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
 
@@ -56,12 +56,13 @@ inline RECT RectInParent(HWND control) {
     return rect;
 }
 
-// A control's place in pixels at `dpi`: twips * dpi / 1440, so the table's figures
-// divided by 15 at 96 dots per inch.
-inline RECT PixelsAt(const ControlLayout& layout, UINT dpi) {
-    const auto scale = [dpi](int twips) { return MulDiv(twips, static_cast<int>(dpi), 1440); };
-    return RECT{scale(layout.left), scale(layout.top), scale(layout.left) + scale(layout.width),
-                scale(layout.top) + scale(layout.height)};
+// A rectangle given in pixels at 96 dots per inch, as the window lays it out at
+// `dpi`: each figure is 15 twips a pixel, scaled like every length of the table.
+inline RECT ScaledFrom96(const RECT& at_96, UINT dpi) {
+    const auto scale = [dpi](LONG pixels) { return TwipsToPixels(static_cast<int>(pixels) * 15, static_cast<int>(dpi)); };
+    const LONG left = scale(at_96.left);
+    const LONG top = scale(at_96.top);
+    return RECT{left, top, left + scale(at_96.right - at_96.left), top + scale(at_96.bottom - at_96.top)};
 }
 
 inline void ExpectRect(const RECT& actual, const RECT& expected, const std::string& what) {
@@ -154,20 +155,26 @@ class WindowThread {
     WindowThread& operator=(const WindowThread&) = delete;
 
     ~WindowThread() {
-        // A test that failed may leave a message box open; it goes first.
-        while (HWND box = MessageBoxWindow()) {
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-            WaitFor([&] { return !IsWindow(box); });
+        if (!Ended(0)) {
+            // A test that failed may leave a message box open; it goes first.
+            while (HWND box = MessageBoxWindow()) {
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                WaitFor([&] { return !IsWindow(box); });
+            }
+            if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+            WaitForSingleObject(thread_, kPatienceMs);
         }
-        if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-        WaitForSingleObject(thread_, kPatienceMs);
         CloseHandle(thread_);
         CloseHandle(ready_);
     }
 
-    HWND hwnd() const { return hwnd_; }
-    HWND operator[](Control control) const { return controls_[static_cast<std::size_t>(control)]; }
-    const std::string& error() const { return error_; }
+    HWND Hwnd() const { return hwnd_; }
+    HWND operator[](Control control) const { return controls_.at(IndexOf(control)); }
+    const std::string& Error() const { return error_; }
+    DWORD ThreadId() const { return thread_id_; }
+
+    // Whether the window thread has left its message loop, waiting up to `ms`.
+    bool Ended(DWORD ms = kPatienceMs) const { return WaitForSingleObject(thread_, ms) == WAIT_OBJECT_0; }
 
     HWND Focused() const {
         GUITHREADINFO info{};
@@ -205,10 +212,8 @@ class WindowThread {
             SetEvent(self.ready_);
             return 1;
         }
-        self.hwnd_ = ui.hwnd();
-        for (const ControlLayout& layout : kFormDzControls) {
-            self.controls_[static_cast<std::size_t>(layout.id)] = ui.ControlWindow(layout.id);
-        }
+        self.hwnd_ = ui.Hwnd();
+        for (const ControlLayout& layout : kFormDzControls) self.controls_.at(IndexOf(layout.id)) = ui.ControlWindow(layout.id);
         SetEvent(self.ready_);
         return static_cast<DWORD>(ui.RunMessageLoop());
     }
@@ -217,7 +222,7 @@ class WindowThread {
     HANDLE thread_ = nullptr;
     DWORD thread_id_ = 0;
     HWND hwnd_ = nullptr;
-    std::array<HWND, 9> controls_{};
+    std::array<HWND, kControlCount> controls_{};
     std::string error_;
 };
 
@@ -231,17 +236,20 @@ struct MessageBoxSeen {
     HWND owner = nullptr;
     bool has_icon = false;
     bool window_disabled = false;  // modal: the window takes no input meanwhile
+    bool warning_icon = false;     // the system's warning icon, as the error report has
 };
 inline MessageBoxSeen CloseMessageBox(const WindowThread& window) {
     HWND box = nullptr;
     EXPECT_TRUE(WaitFor([&] { return (box = window.MessageBoxWindow()) != nullptr; })) << "no message box";
     if (box == nullptr) return {};
     MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false,
-                        !IsWindowEnabled(window.hwnd())};
+                        !IsWindowEnabled(window.Hwnd())};
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (ClassOf(child) != L"Static" || !IsWindowVisible(child)) continue;
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-            seen.has_icon = seen.has_icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            seen.has_icon = seen.has_icon || icon != nullptr;
+            seen.warning_icon = seen.warning_icon || (icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING));
         } else if (seen.text.empty()) {
             seen.text = Narrow(TextOf(child));
         }

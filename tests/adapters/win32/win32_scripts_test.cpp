@@ -50,7 +50,7 @@ void Perform(const WindowThread& window, const Action& action) {
             return Type(Widen(action.text));
         case ActionKind::Paste:
             CaretToEnd(window);
-            CopyToClipboard(window.hwnd(), Widen(action.text));
+            CopyToClipboard(window.Hwnd(), Widen(action.text));
             return Send({Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)});
         case ActionKind::Backspace:
             CaretToEnd(window);
@@ -81,7 +81,8 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
     for (std::size_t i = 0; i < expected.dialogs.size(); ++i) {
         const MessageBoxSeen seen = CloseMessageBox(window);
         if (seen.title.empty() && seen.text.empty()) break;
-        dialogs.push_back({seen.text, seen.title});
+        if (seen.has_icon && !seen.warning_icon) ADD_FAILURE() << "a box with another icon: " << seen.text;
+        dialogs.push_back({seen.text, seen.title, seen.warning_icon ? Dialog::Icon::Warning : Dialog::Icon::None});
     }
     WaitFor([&] {
         Snapshot now = Observe(window);
@@ -90,7 +91,9 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
     });
     Snapshot seen = Observe(window);
     seen.dialogs = dialogs;
-    if (HWND box = window.MessageBoxWindow()) seen.dialogs.push_back({"(unexpected box) " + Narrow(TextOf(box)), ""});
+    if (HWND box = window.MessageBoxWindow()) {
+        seen.dialogs.push_back({"(unexpected box) " + Narrow(TextOf(box)), "", Dialog::Icon::None});
+    }
     return seen;
 }
 
@@ -99,8 +102,14 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
 // costs Wine about two seconds, and a window made where the last one stood can get
 // input meant for it. DUANZU_SESSIONS=N replays N sessions instead of 200.
 TEST(Win32Sessions, RandomSessionsMatchTheReference) {
-    const char* count = std::getenv("DUANZU_SESSIONS");
-    const std::uint32_t sessions = count != nullptr ? static_cast<std::uint32_t>(std::atoi(count)) : 200;
+    std::uint32_t sessions = 200;
+    if (const char* count = std::getenv("DUANZU_SESSIONS")) {
+        char* end = nullptr;
+        const unsigned long asked = std::strtoul(count, &end, 10);
+        ASSERT_TRUE(*count >= '1' && *count <= '9' && *end == '\0' && asked <= 100000)
+            << "DUANZU_SESSIONS must be a number of sessions from 1 to 100000, not \"" << count << "\"";
+        sessions = static_cast<std::uint32_t>(asked);
+    }
     constexpr std::size_t kSteps = 10;
     std::vector<Action> script;
     for (std::uint32_t seed = 1; seed <= sessions; ++seed) {
@@ -111,8 +120,8 @@ TEST(Win32Sessions, RandomSessionsMatchTheReference) {
     const std::vector<Snapshot> expected = ReplayInMemory(script, true);
 
     const WindowThread window;
-    ASSERT_NE(window.hwnd(), nullptr) << window.error();
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.hwnd(); }));
+    ASSERT_NE(window.Hwnd(), nullptr) << window.Error();
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Hwnd(); }));
     ASSERT_TRUE(WaitFor([&] { return window.Focused() == window[Control::Text1]; }));
     for (std::size_t step = 0; step < script.size(); ++step) {
         const Snapshot seen = ReplayStep(window, script[step], expected[step]);

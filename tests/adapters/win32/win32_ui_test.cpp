@@ -9,19 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/windows_db.h"
-#include "window/error_report.h"
-#include "engine/numbers.h"
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_ui.h"
 #include "tests/adapters/win32/win32_driver.h"
-#include "window/form_dz.h"
+#include "tests/common/worked_runs.h"
 #include "window/form_layout.h"
 
 namespace {
@@ -31,9 +27,9 @@ using namespace win32_driver;
 class Win32WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(window_.hwnd(), nullptr) << window_.error();
+        ASSERT_NE(window_.Hwnd(), nullptr) << window_.Error();
         // Keys go to the foreground window's thread.
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.hwnd(); }));
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.Hwnd(); }));
         ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Text1]; }));
     }
 
@@ -44,7 +40,7 @@ class Win32WindowTest : public ::testing::Test {
         return ::testing::AssertionFailure()
                << "the focus is not in " << NameOf(control) << " but in a " << Narrow(ClassOf(focused)) << " \""
                << Narrow(TextOf(focused)) << "\"; the window is "
-               << (GetForegroundWindow() == window_.hwnd() ? "" : "not ") << "the foreground window";
+               << (GetForegroundWindow() == window_.Hwnd() ? "" : "not ") << "the foreground window";
     }
 
     // Waits until `box` shows `text`.
@@ -63,7 +59,7 @@ class Win32WindowTest : public ::testing::Test {
     // pasted with Ctrl+V otherwise (typing would move the focus on after the first).
     void Enter(std::string_view draw) {
         if (draw.size() == 1) return Type(Widen(draw));
-        CopyToClipboard(window_.hwnd(), Widen(draw));
+        CopyToClipboard(window_.Hwnd(), Widen(draw));
         Send({Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)});
     }
 
@@ -80,9 +76,43 @@ class Win32WindowTest : public ::testing::Test {
     WindowThread window_;
 };
 
+struct ControlRow {
+    Control control;
+    const wchar_t* window_class;
+    const char* caption;
+    RECT at_96_dpi;  // left, top, right, bottom in pixels; a label's size is its caption's
+    bool tab_stop;
+};
+
+// The window as the user sees it at 96 dots per inch, worked out from the twips of
+// its design (15 twips a pixel).
+const ControlRow kControlRows[] = {
+    {Control::Label7, L"Static", "开奖号：", {8, 16, 0, 0}, false},
+    {Control::Text1, L"Edit", "", {64, 8, 97, 28}, true},
+    {Control::Text2, L"Edit", "", {104, 8, 137, 28}, true},
+    {Control::Text3, L"Edit", "", {144, 8, 177, 28}, true},
+    {Control::Command5, L"Button", "段  组", {184, 8, 265, 28}, true},
+    {Control::Command1, L"Button", "清空", {272, 8, 353, 28}, true},
+    {Control::Label8, L"Static", "断  组：", {8, 40, 0, 0}, false},
+    {Control::Text6, L"Edit", "", {64, 40, 353, 60}, true},
+    {Control::Command3, L"Button", "Command3", {824, 16, 905, 49}, true},
+};
+
+// The size of `control`'s caption in its own font.
+SIZE CaptionSize(HWND control) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    const std::wstring caption = TextOf(control);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
+
 // Also run on a display of 144 dots per inch (see CMakeLists.txt).
-TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutScaledToItsDpi) {
-    const HWND hwnd = window_.hwnd();
+TEST_F(Win32WindowTest, StartsCentredWithItsLayoutScaledToItsDpi) {
+    const HWND hwnd = window_.Hwnd();
     const UINT dpi = GetDpiForWindow(hwnd);
     if (const char* expected_dpi = std::getenv("DUANZU_EXPECTED_DPI")) {
         ASSERT_EQ(dpi, static_cast<UINT>(std::atoi(expected_dpi))) << "the display's DPI was not set";
@@ -91,12 +121,7 @@ TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutScaledToItsDpi) {
 
     RECT client;
     GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, MulDiv(kFormDz.client_width, static_cast<int>(dpi), 1440));
-    EXPECT_EQ(client.bottom, MulDiv(kFormDz.client_height, static_cast<int>(dpi), 1440));
-    if (dpi == 96) {
-        EXPECT_EQ(client.right, 360);
-        EXPECT_EQ(client.bottom, 69);
-    }
+    ExpectRect(client, ScaledFrom96({0, 0, 360, 69}, dpi), "client area");
 
     // Not resizable; minimise and close allowed.
     const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -123,32 +148,23 @@ TEST_F(Win32WindowTest, StartsCentredWithTheTableLayoutScaledToItsDpi) {
         DeleteObject(info.hbmMask);
     }
 
-    const std::map<ControlKind, std::wstring> classes = {
-        {ControlKind::Label, L"Static"}, {ControlKind::TextBox, L"Edit"}, {ControlKind::Button, L"Button"}};
-    for (const ControlLayout& layout : kFormDzControls) {
-        SCOPED_TRACE(layout.name.data());
-        const HWND control = window_[layout.id];
-        EXPECT_EQ(ClassOf(control), classes.at(layout.kind));
-        EXPECT_EQ(TextIn(layout.id), layout.caption);
+    for (const ControlRow& row : kControlRows) {
+        const HWND control = window_[row.control];
+        SCOPED_TRACE(NameOf(row.control));
+        EXPECT_EQ(ClassOf(control), row.window_class);
+        EXPECT_EQ(Narrow(TextOf(control)), row.caption);
         EXPECT_TRUE(IsWindowVisible(control));  // Command3 too: out of sight, not hidden
-        EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, layout.focus_order > 0);
-        const RECT rect = RectInParent(control);
-        RECT expected = PixelsAt(layout, dpi);
-        if (layout.kind == ControlKind::Label) {
-            // Sized to the caption in the label's font, wherever the table's figures
+        EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, row.tab_stop);
+        RECT expected = ScaledFrom96(row.at_96_dpi, dpi);
+        if (std::wstring_view(row.window_class) == L"Static") {
+            // Sized to the caption in the label's font, wherever the design's figures
             // came from.
-            const HDC dc = GetDC(control);
-            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-            const std::wstring caption = Widen(layout.caption);
-            SIZE size{};
-            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-            SelectObject(dc, old);
-            ReleaseDC(control, dc);
+            const SIZE size = CaptionSize(control);
             EXPECT_GT(size.cx, 0);
             expected.right = expected.left + size.cx;
             expected.bottom = expected.top + size.cy;
         }
-        ExpectRect(rect, expected, std::string(layout.name));
+        ExpectRect(RectInParent(control), expected, NameOf(row.control));
     }
     EXPECT_GE(RectInParent(window_[Control::Command3]).left, client.right);
     EXPECT_EQ(window_.Focused(), window_[Control::Text1]);
@@ -158,7 +174,7 @@ TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
-                                           GetDpiForWindow(window_.hwnd())));
+                                           GetDpiForWindow(window_.Hwnd())));
     for (const ControlLayout& layout : kFormDzControls) {
         SCOPED_TRACE(layout.name.data());
         const HWND control = window_[layout.id];
@@ -223,8 +239,12 @@ TEST_F(Win32WindowTest, OneDigitPerBoxCarriesTheFocusToCommand5) {
     EXPECT_TRUE(FocusIn(Control::Command5));
 }
 
+// The focus order of the design, from Text1 round to Text1.
+const std::array<Control, 7> kTabOrder = {Control::Text1,    Control::Text2,    Control::Text3,   Control::Text6,
+                                          Control::Command3, Control::Command5, Control::Command1};
+
 TEST_F(Win32WindowTest, TabAndShiftTabCycleThroughTheFocusOrder) {
-    const auto cycle = FocusCycle();
+    const auto& cycle = kTabOrder;
     for (std::size_t step = 1; step <= cycle.size(); ++step) {
         Press(VK_TAB);
         ASSERT_TRUE(FocusIn(cycle[step % cycle.size()]));
@@ -239,7 +259,7 @@ TEST_F(Win32WindowTest, EnterAndEscPressNoButtonWhereverTheFocusIs) {
     ASSERT_NO_FATAL_FAILURE(EnterDraw({"1", "2", "3"}));
     // Round the whole cycle from Command5; a button pressed by Enter or Esc would
     // show a line in Text6, empty the boxes or open a message box that stops the Tab.
-    const auto cycle = FocusCycle();
+    const auto& cycle = kTabOrder;
     std::size_t at = std::find(cycle.begin(), cycle.end(), Control::Command5) - cycle.begin();
     for (std::size_t step = 0; step < cycle.size(); ++step) {
         SCOPED_TRACE(NameOf(cycle[at]));
@@ -277,7 +297,7 @@ TEST_F(Win32WindowTest, DrawWithoutACandidateShowsTheOwnedMessageBoxThenTheLine)
     const MessageBoxSeen seen = CloseMessageBox();
     EXPECT_EQ(seen.title, "系统提示");
     EXPECT_EQ(seen.text, "无法段组！");
-    EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_EQ(seen.owner, window_.Hwnd());
     EXPECT_TRUE(seen.window_disabled);
     EXPECT_FALSE(seen.has_icon);
     EXPECT_TRUE(Shows(Control::Text6, "36-72-014589"));
@@ -289,10 +309,11 @@ TEST_F(Win32WindowTest, AnErrorIsReportedAndTheWindowGoesOn) {
     // Empty boxes: the conversion of Text2, the first one made, fails.
     Click(window_[Control::Command5]);
     const MessageBoxSeen seen = CloseMessageBox();
-    EXPECT_EQ(seen.title, kErrorReportTitle);
-    EXPECT_EQ(seen.text, ErrorReportText(ConversionError("", "第二个开奖号")));
-    EXPECT_EQ(seen.owner, window_.hwnd());
+    EXPECT_EQ(seen.title, "段组");
+    EXPECT_EQ(seen.text, "第二个开奖号是空的。请输入 -32768 到 32767 之间的整数。");
+    EXPECT_EQ(seen.owner, window_.Hwnd());
     EXPECT_TRUE(seen.window_disabled);
+    EXPECT_TRUE(seen.warning_icon);
     EXPECT_TRUE(FocusIn(Control::Command5));
     EXPECT_EQ(TextIn(Control::Text6), "");
 
@@ -313,8 +334,8 @@ TEST_F(Win32WindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAga
     ASSERT_NE(other, nullptr);
     SetForegroundWindow(other);
     EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }));
-    SetForegroundWindow(window_.hwnd());
-    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.hwnd(); }));
+    SetForegroundWindow(window_.Hwnd());
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.Hwnd(); }));
     EXPECT_TRUE(FocusIn(Control::Text3));
     DestroyWindow(other);
 
@@ -323,26 +344,65 @@ TEST_F(Win32WindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActivatedAga
 }
 
 TEST_F(Win32WindowTest, CutGroupLinesOfWorkedDraws) {
-    struct Row {
-        const char* name;
-        std::array<std::string_view, 3> draw;
-        std::string_view line;
-    };
-    const Row kRows[] = {
-        {"ascending digits", {"1", "2", "3"}, "36-874-01259"},
-        {"all zero", {"0", "0", "0"}, "09-145-23678"},
-        {"all five", {"5", "5", "5"}, "45-618-02379"},
-        {"all nine", {"9", "9", "9"}, "27-059-13468"},
-        {"negative first digit, pasted", {"-1", "0", "0"}, "18-094-23567"},
-        {"two-digit first input, pasted", {"12", "0", "0"}, "27-1394-0568"},
-    };
-    for (const Row& row : kRows) {
+    for (const WorkedRun& row : kWorkedRuns) {
         SCOPED_TRACE(row.name);
         Click(window_[Control::Command1]);
-        EXPECT_NO_FATAL_FAILURE(EnterDraw(row.draw));
+        ASSERT_NO_FATAL_FAILURE(EnterDraw({row.draw[0], row.draw[1], row.draw[2]}));
         Press(VK_SPACE);
+        if (!row.group_at_message.empty()) {
+            const MessageBoxSeen seen = CloseMessageBox();
+            EXPECT_EQ(seen.text, "无法段组！");
+            EXPECT_FALSE(seen.has_icon);
+        }
         EXPECT_TRUE(Shows(Control::Text6, row.line));
+        EXPECT_EQ(window_.MessageBoxWindow(), nullptr) << "a second message box";
     }
+}
+
+// Closed from outside (End task, another program's WM_CLOSE) while "无法段组！" is
+// open: the window and its thread end, and no box appears after it.
+TEST_F(Win32WindowTest, ClosingWhileAMessageBoxIsOpenEndsCleanly) {
+    // Counts the dialog boxes the window thread makes from now on.
+    static int boxes_made = 0;
+    boxes_made = 0;
+    const HHOOK hook = SetWindowsHookExW(
+        WH_CBT,
+        [](int code, WPARAM wparam, LPARAM lparam) -> LRESULT {
+            if (code == HCBT_CREATEWND && ClassOf(reinterpret_cast<HWND>(wparam)) == L"#32770") ++boxes_made;
+            return CallNextHookEx(nullptr, code, wparam, lparam);
+        },
+        nullptr, window_.ThreadId());
+    ASSERT_NE(hook, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterDraw({"2", "2", "2"}));
+    Press(VK_SPACE);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = window_.MessageBoxWindow()) != nullptr; }));
+    PostMessageW(window_.Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(window_.Ended()) << "the window thread is still in its message loop";
+    EXPECT_FALSE(IsWindow(window_.Hwnd()));
+    EXPECT_EQ(boxes_made, 1) << "a box appeared after the close";
+    UnhookWindowsHookEx(hook);
+}
+
+// A focus move that Windows refuses is reported, not ignored: a disabled Text2 cannot
+// take the focus that a change of Text1 moves on to it.
+TEST_F(Win32WindowTest, AFocusMoveWindowsRefusesIsReported) {
+    EnableWindow(window_[Control::Text2], FALSE);
+    Type(L"1");
+    const MessageBoxSeen seen = CloseMessageBox();
+    EXPECT_EQ(seen.title, "段组");
+    EXPECT_EQ(seen.text.rfind("这一步没有完成，出现了意外的错误：SetFocus", 0), 0u) << seen.text;
+    EXPECT_TRUE(seen.warning_icon);
+    EXPECT_TRUE(Shows(Control::Text1, "1"));
+    EnableWindow(window_[Control::Text2], TRUE);
+}
+
+// Texts that are no UTF-8 reach Windows with U+FFFD in place of the bad bytes: a
+// report quoting a bad paste is shown, never lost.
+TEST(WideText, ConvertsLenientlyBothWays) {
+    EXPECT_EQ(Widen("\xFF" "1\xE6\xAE\xB5"), L"\uFFFD" L"1\u6BB5");
+    EXPECT_EQ(Narrow(std::wstring(L"1") + wchar_t(0xD800)), "1\uFFFD");
+    EXPECT_EQ(Narrow(Widen("开奖号：")), "开奖号：");
 }
 
 TEST_F(Win32WindowTest, Command3ReachedByTabShowsThePairAndTheRest) {
@@ -391,7 +451,7 @@ TEST(DuanZuExe, StartsItsWindowAndEndsWhenItIsClosed) {
         // another process with 0 whatever the window holds.)
         RECT client;
         GetClientRect(hwnd, &client);
-        EXPECT_EQ(client.right, MulDiv(kFormDz.client_width, GetDpiForWindow(hwnd), 1440));
+        EXPECT_EQ(client.right, ScaledFrom96({0, 0, 360, 69}, GetDpiForWindow(hwnd)).right);
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
     }
     const bool ended = WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0;
