@@ -40,8 +40,8 @@ template <typename Body>
 void Measure(benchmark::State& bench, Body body) {
     const long before = g_allocations.load();
     for (auto _ : bench) body();
-    bench.counters["allocs/run"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(bench.iterations()));
+    bench.counters["allocs/run"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                      static_cast<double>(bench.iterations()));
 }
 
 void CutGroupRun(benchmark::State& bench) {

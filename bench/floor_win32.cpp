@@ -25,18 +25,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, 360, 69};
     AdjustWindowRect(&frame, style, FALSE);
-    HWND window = CreateWindowW(L"Floor", L"\u6BB5\u7EC4", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowW(L"Floor", L"\u6BB5\u7EC4", style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     struct Child {
         const wchar_t* kind;
         const wchar_t* text;
         int x, y, width, height;
     };
     const Child children[] = {
-        {L"STATIC", L"\u5F00\u5956\u53F7\uFF1A", 8, 16, 48, 12}, {L"EDIT", L"", 64, 8, 33, 20},
-        {L"EDIT", L"", 104, 8, 33, 20}, {L"EDIT", L"", 144, 8, 33, 20}, {L"EDIT", L"", 64, 40, 289, 20},
-        {L"BUTTON", L"\u6BB5  \u7EC4", 184, 8, 81, 20}, {L"BUTTON", L"\u6E05\u7A7A", 272, 8, 81, 20},
-        {L"STATIC", L"\u65AD  \u7EC4\uFF1A", 8, 40, 48, 12}, {L"BUTTON", L"Command3", 824, 16, 81, 33},
+        {L"STATIC", L"\u5F00\u5956\u53F7\uFF1A", 8, 16, 48, 12},
+        {L"EDIT", L"", 64, 8, 33, 20},
+        {L"EDIT", L"", 104, 8, 33, 20},
+        {L"EDIT", L"", 144, 8, 33, 20},
+        {L"EDIT", L"", 64, 40, 289, 20},
+        {L"BUTTON", L"\u6BB5  \u7EC4", 184, 8, 81, 20},
+        {L"BUTTON", L"\u6E05\u7A7A", 272, 8, 81, 20},
+        {L"STATIC", L"\u65AD  \u7EC4\uFF1A", 8, 40, 48, 12},
+        {L"BUTTON", L"Command3", 824, 16, 81, 33},
     };
     for (const Child& child : children) {
         const DWORD border = child.kind[0] == L'E' ? WS_BORDER : 0;

@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const double time = Median(times[i]);
         const long peak = Median(peaks[i]);
-        std::printf("%-40s %12.1f %8.2f %14ld %8.2f\n", commands[i][commands[i].size() - 2], time,
-                    time / floor_time, peak, static_cast<double>(peak) / floor_peak);
+        std::printf("%-40s %12.1f %8.2f %14ld %8.2f\n", commands[i][commands[i].size() - 2], time, time / floor_time,
+                    peak, static_cast<double>(peak) / floor_peak);
     }
     XCloseDisplay(display);
     return 0;

@@ -67,12 +67,12 @@ std::array<std::string, 6> CandidateTexts(std::string_view draw, Quantity quanti
     if (c5.value_or(0) > 0) c6 = static_cast<SmallInt>(9 - std::abs(*c5 - 5));
 
     return {
-        DecimalText(c1), DecimalText(c2), DecimalText(c3),
-        DecimalText(c4), c5 ? DecimalText(*c5) : std::string(), DecimalText(c6),
+        DecimalText(c1), DecimalText(c2), DecimalText(c3), DecimalText(c4), c5 ? DecimalText(*c5) : std::string(),
+        DecimalText(c6),
     };
 }
 
-bool AssignDrawDigit(State& state, std::string draw, Quantity quantity) {
+bool AssignDrawDigit(State& state, std::string_view draw, Quantity quantity) {
     // An unset C5 reads as the empty text, which any non-empty pool "contains": the
     // search then stops there, placing nothing, and the draw digit counts as done.
     for (const std::string& candidate : CandidateTexts(draw, quantity)) {

@@ -82,7 +82,7 @@ std::array<std::string, 6> CandidateTexts(std::string_view draw, Quantity quanti
 // nothing, when none is: the caller tells the user that the draw has no cut group.
 // Throws ConversionError or OverflowError, naming `quantity`, when `draw` does not
 // convert or 9 - draw leaves the 16-bit range; nothing has changed then.
-[[nodiscard]] bool AssignDrawDigit(State& state, std::string draw, Quantity quantity = Quantity::Unnamed);
+[[nodiscard]] bool AssignDrawDigit(State& state, std::string_view draw, Quantity quantity = Quantity::Unnamed);
 
 // The cut-group line: PairText, "-", DrawGroup, "-", DigitPool ("36-874-01259").
 std::string CutGroupLine(const State& state);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Form_Dz form(ui, state);
     ui.Connect(form);
     std::map<Control, std::string> typed;  // what the user put into each input box
-    bool text6_edited = false;              // Text6 holds what the user typed there
+    bool text6_edited = false;             // Text6 holds what the user typed there
 
     while (!input.empty()) {
         const auto action = static_cast<unsigned char>(input.front());

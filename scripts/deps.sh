@@ -13,6 +13,7 @@ test_packages=(
   "${run_packages[@]}"
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev            # sanitizers and libFuzzer
+  clang-format clang-tidy             # the style check
   xvfb xauth xdotool xclip x11-utils  # a real X server for the end-to-end tests
   g++-mingw-w64-x86-64                # the Windows cross build
   wine64 fonts-wqy-microhei           # running the Windows program and its tests

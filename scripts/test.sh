@@ -5,13 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDUANZU_QT=ON
+# Every build treats a compiler warning as an error.
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDUANZU_QT=ON -DDUANZU_WERROR=ON
 cmake --build build/linux
 ctest --test-dir build/linux --output-on-failure
 
 # Every Linux test again under AddressSanitizer, LeakSanitizer and UBSan: any
 # report fails its test.
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUANZU_SANITIZE=ON -DBUILD_TESTING=ON -DDUANZU_QT=ON
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUANZU_SANITIZE=ON -DBUILD_TESTING=ON -DDUANZU_QT=ON \
+  -DDUANZU_WERROR=ON
 cmake --build build/sanitize
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" ctest --test-dir build/sanitize --output-on-failure
 
@@ -24,6 +26,9 @@ scripts/fuzz.sh 30
 # display that the tests start and stop themselves, and the check of the .exe's
 # resources and imports. Wine uses a private prefix in build/windows/wine.
 cmake -S . -B build/windows --toolchain cmake/toolchain-mingw.cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=ON
+  -DBUILD_TESTING=ON -DDUANZU_WERROR=ON
 cmake --build build/windows
 ctest --test-dir build/windows --output-on-failure
+
+# Formatting and clang-tidy on the code of both builds (.clang-format, .clang-tidy).
+scripts/check-style.sh build/linux build/windows

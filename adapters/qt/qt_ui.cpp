@@ -113,8 +113,8 @@ void QtUi::Connect(Form_Dz& form) {
                                  [this, id] { Deliver(id, Event::Change); });
                 break;
             case Event::Click:
-                QObject::connect(static_cast<QAbstractButton*>(&Widget(id)), &QAbstractButton::clicked,
-                                 window_.get(), [this, id] { Deliver(id, Event::Click); });
+                QObject::connect(static_cast<QAbstractButton*>(&Widget(id)), &QAbstractButton::clicked, window_.get(),
+                                 [this, id] { Deliver(id, Event::Click); });
                 break;
             case Event::None: break;
         }

@@ -48,6 +48,7 @@ const wchar_t* ControlClass(ControlKind kind) {
 // they were made in; the labels after them.
 std::vector<const ControlLayout*> CreationOrder() {
     std::vector<const ControlLayout*> order;
+    order.reserve(kControlCount);
     for (Control control : kFocusCycle) order.push_back(&LayoutOf(control));
     for (const ControlLayout& layout : kFormDzControls) {
         if (layout.focus_order == 0) order.push_back(&layout);
@@ -115,8 +116,8 @@ void Win32Ui::Create(HINSTANCE instance, int show_command) {
     // window is sized for (OnCreate); then centred there.
     const RECT work = PrimaryWorkArea();
     const std::wstring caption = Widen(kFormDz.caption);
-    const HWND hwnd = CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, work.left,
-                                      work.top, 0, 0, nullptr, nullptr, instance, this);
+    const HWND hwnd = CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, work.left, work.top, 0,
+                                      0, nullptr, nullptr, instance, this);
     if (hwnd == nullptr) {
         if (create_error_) std::rethrow_exception(create_error_);
         ThrowLastError("CreateWindowExW");
@@ -139,9 +140,9 @@ void Win32Ui::RegisterWindowClass() const {
     window_class.lpszClassName = kClassName;
     window_class.hIcon = static_cast<HICON>(
         LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    window_class.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
-                                                         GetSystemMetrics(SM_CXSMICON),
-                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    window_class.hIconSm =
+        static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         ThrowLastError("RegisterClassExW");
     }
@@ -213,11 +214,10 @@ LRESULT Win32Ui::OnCreate() {
 void Win32Ui::CreateControls() {
     for (const ControlLayout* layout : CreationOrder()) {
         const std::wstring caption = Widen(layout->caption);
-        const HWND control = CreateWindowExW(layout->kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0,
-                                             ControlClass(layout->kind), caption.c_str(), ControlStyle(*layout), 0,
-                                             0, 0, 0, hwnd_,
-                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout->id))),
-                                             instance_, nullptr);
+        const HWND control =
+            CreateWindowExW(layout->kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0, ControlClass(layout->kind),
+                            caption.c_str(), ControlStyle(*layout), 0, 0, 0, 0, hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout->id))), instance_, nullptr);
         if (control == nullptr) ThrowLastError("CreateWindowExW");
         controls_.at(IndexOf(layout->id)) = control;
         if (layout->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
@@ -242,9 +242,8 @@ void Win32Ui::PlaceControls(HFONT font, UINT dpi) {
         const HWND control = ControlWindow(layout.id);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         // Labels take the size of their caption in their font.
-        const SIZE size = layout.kind == ControlKind::Label
-                              ? CaptionExtent(control, font, layout.caption)
-                              : SIZE{Scale(layout.width, dpi), Scale(layout.height, dpi)};
+        const SIZE size = layout.kind == ControlKind::Label ? CaptionExtent(control, font, layout.caption)
+                                                            : SIZE{Scale(layout.width, dpi), Scale(layout.height, dpi)};
         SetWindowPos(control, nullptr, Scale(layout.left, dpi), Scale(layout.top, dpi), size.cx, size.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(control, nullptr, TRUE);
@@ -255,8 +254,8 @@ void Win32Ui::SetIcons(UINT dpi) {
     // The title bar's and the task bar's icon, from the image of the right size.
     const auto load = [&](int width, int height) {
         return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
-                                             GetSystemMetricsForDpi(width, dpi),
-                                             GetSystemMetricsForDpi(height, dpi), 0));
+                                             GetSystemMetricsForDpi(width, dpi), GetSystemMetricsForDpi(height, dpi),
+                                             0));
     };
     const HICON new_big = load(SM_CXICON, SM_CYICON);
     const HICON new_small = load(SM_CXSMICON, SM_CYSMICON);
@@ -282,9 +281,9 @@ void Win32Ui::OnCommand(int id, int code) {
     const int index = id - IDC_FIRST_CONTROL;
     if (!created_ || form_ == nullptr || index < 0 || index >= static_cast<int>(kControlCount)) return;
     const ControlLayout& layout = kFormDzControls.at(static_cast<std::size_t>(index));
-    const Event event = code == EN_CHANGE && layout.kind == ControlKind::TextBox ? Event::Change
+    const Event event = code == EN_CHANGE && layout.kind == ControlKind::TextBox   ? Event::Change
                         : code == BN_CLICKED && layout.kind == ControlKind::Button ? Event::Click
-                                                                                  : Event::None;
+                                                                                   : Event::None;
     if (event != Event::None && event == layout.raises) form_->Dispatch(layout.id, event);
 }
 
@@ -337,13 +336,11 @@ LRESULT Win32Ui::OnNcDestroy(WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(hwnd, WM_NCDESTROY, wparam, lparam);
 }
 
-LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
-                                      UINT_PTR subclass_id, DWORD_PTR data) {
+LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
+                                      DWORD_PTR data) {
     auto* self = reinterpret_cast<Win32Ui*>(data);
     switch (message) {
-        case WM_SETFOCUS:
-            self->last_focus_ = control;
-            break;
+        case WM_SETFOCUS: self->last_focus_ = control; break;
         // No button is a default button. The dialog manager makes a push button that
         // takes the focus a default one (BM_SETSTYLE with BS_DEFPUSHBUTTON), and Enter
         // then clicks whichever button answers WM_GETDLGCODE with DLGC_DEFPUSHBUTTON.
@@ -355,9 +352,7 @@ LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam,
             if ((code & DLGC_DEFPUSHBUTTON) != 0) return (code & ~DLGC_DEFPUSHBUTTON) | DLGC_UNDEFPUSHBUTTON;
             return code;
         }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(control, ControlProc, subclass_id);
-            break;
+        case WM_NCDESTROY: RemoveWindowSubclass(control, ControlProc, subclass_id); break;
         default: break;
     }
     return DefSubclassProc(control, message, wparam, lparam);

@@ -9,18 +9,20 @@
 namespace {
 
 // Keys a user types: the digits most, then signs, a blank, a letter, a full-width digit.
-const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+const std::vector<std::string> kKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "8",     "9",
                                         "1", "2", "3", "-", " ", " ", " ", "x", "\uFF11"};
 const std::vector<std::string> kPastes = {"12", "-5", "32767", "-32768", "2", "1.5", "abc", "\uFF13", "99999"};
 // The controls a mouse can reach: everything visible that takes a click or the focus.
-const std::vector<Control> kClickable = {Control::Text1, Control::Text2, Control::Text3,
+const std::vector<Control> kClickable = {Control::Text1, Control::Text2,    Control::Text3,
                                          Control::Text6, Control::Command5, Control::Command1};
 
 }  // namespace
 
 std::vector<Action> GenerateScript(std::uint32_t seed, int length) {
     std::mt19937 random(seed);
-    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
     std::vector<Action> script;
     for (int i = 0; i < length; ++i) {
         const std::size_t roll = pick(20);

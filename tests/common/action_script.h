@@ -14,7 +14,7 @@ enum class ActionKind { Type, Paste, Backspace, Tab, ShiftTab, Enter, Escape, Cl
 
 struct Action {
     ActionKind kind;
-    std::string text;  // Type: one character (" " presses a focused button); Paste: the text
+    std::string text;                  // Type: one character (" " presses a focused button); Paste: the text
     Control control = Control::Text1;  // Click: the control clicked with the mouse
 };
 
@@ -30,7 +30,7 @@ struct Snapshot {
 };
 
 inline constexpr std::array<Control, 4> kSnapshotBoxes = {Control::Text1, Control::Text2, Control::Text3,
-                                                         Control::Text6};
+                                                          Control::Text6};
 
 // A script of `length` actions drawn from `seed`: digits and other keys, pastes
 // of good and bad numbers, deletes, Tab and Shift+Tab, Enter, Esc, and

@@ -51,8 +51,15 @@ const ConversionRow kConversionRows[] = {
     {"hexadecimal", "0x10", Outcome::Conversion},
     {"Chinese numeral", "三", Outcome::Conversion},
     {"cut-off full-width digit", "\xEF\xBC", Outcome::Conversion},
-    {"invalid UTF-8", "\xFF" "1", Outcome::Conversion},
-    {"embedded NUL", std::string("1\0" "2", 3), Outcome::Conversion},
+    {"invalid UTF-8",
+     "\xFF"
+     "1",
+     Outcome::Conversion},
+    {"embedded NUL",
+     std::string("1\0"
+                 "2",
+                 3),
+     Outcome::Conversion},
 };
 
 TEST(ToSmallInt, AcceptsIntegersAndRejectsEverythingElse) {

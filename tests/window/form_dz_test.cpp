@@ -154,14 +154,30 @@ struct FailureRow {
 // Each failure follows a good run of 1, 2, 3, whose pair, tail and line it may keep.
 const FailureRow kFailureRows[] = {
     {"empty box", {"1", "", "3"}, "第二个开奖号是空的。请输入 -32768 到 32767 之间的整数。", "36", 6, "0123456789"},
-    {"no number", {"x", "2", "3"}, "第一个开奖号“x”不是整数。请输入 -32768 到 32767 之间的整数。", "36", 6,
+    {"no number",
+     {"x", "2", "3"},
+     "第一个开奖号“x”不是整数。请输入 -32768 到 32767 之间的整数。",
+     "36",
+     6,
      "0123456789"},
-    {"Text2 is converted before Text1", {"x", "y", "3"},
-     "第二个开奖号“y”不是整数。请输入 -32768 到 32767 之间的整数。", "36", 6, "0123456789"},
-    {"first sum overflows before Text3 is converted", {"32767", "1", "x"},
-     "开奖号之和“1 + 32767”超出了 -32768 到 32767 的范围。", "36", 6, "0123456789"},
-    {"overflow inside the assignment, after the pair", {"-32768", "0", "0"},
-     "第一个开奖号“-32768”太小：9 - (-32768) 超出了 -32768 到 32767 的范围。", "18", 8, "02345679"},
+    {"Text2 is converted before Text1",
+     {"x", "y", "3"},
+     "第二个开奖号“y”不是整数。请输入 -32768 到 32767 之间的整数。",
+     "36",
+     6,
+     "0123456789"},
+    {"first sum overflows before Text3 is converted",
+     {"32767", "1", "x"},
+     "开奖号之和“1 + 32767”超出了 -32768 到 32767 的范围。",
+     "36",
+     6,
+     "0123456789"},
+    {"overflow inside the assignment, after the pair",
+     {"-32768", "0", "0"},
+     "第一个开奖号“-32768”太小：9 - (-32768) 超出了 -32768 到 32767 的范围。",
+     "18",
+     8,
+     "02345679"},
 };
 
 TEST(CutGroupCommand, FailureStopsAtTheFailingStepAndKeepsEarlierChanges) {
@@ -201,11 +217,14 @@ TEST(CutGroupCommand, MegabytePasteGetsAReportAndLosesNothing) {
         std::array<std::string, 3> draw;
         std::string report;
     } rows[] = {
-        {"digits in Text1", {digits, "2", "3"},
+        {"digits in Text1",
+         {digits, "2", "3"},
          "第一个开奖号“" + std::string(24, '9') + "…”超出了 -32768 到 32767 的范围。"},
-        {"letters in Text2", {"1", letters, "3"},
+        {"letters in Text2",
+         {"1", letters, "3"},
          "第二个开奖号“" + std::string(24, 'x') + "…”不是整数。请输入 -32768 到 32767 之间的整数。"},
-        {"digits in Text3", {"1", "2", digits},
+        {"digits in Text3",
+         {"1", "2", digits},
          "第三个开奖号“" + std::string(24, '9') + "…”超出了 -32768 到 32767 的范围。"},
     };
     for (const auto& row : rows) {
@@ -281,8 +300,7 @@ TEST(PairOnlyCommand, FailureRefillsThePoolOnly) {
     window.ui.Click(Control::Command5);
     window.Retype(Control::Text1, "");
     window.ui.Click(Control::Command3);
-    EXPECT_EQ(Reports(window.ui),
-              std::vector<std::string>{"第一个开奖号是空的。请输入 -32768 到 32767 之间的整数。"});
+    EXPECT_EQ(Reports(window.ui), std::vector<std::string>{"第一个开奖号是空的。请输入 -32768 到 32767 之间的整数。"});
     EXPECT_EQ(window.state.DigitPool, "0123456789");
     EXPECT_EQ(window.state.DrawGroup, "874");
     EXPECT_EQ(window.state.PairText, "36");

@@ -2,20 +2,20 @@
 // it, keys to the focused widget, mouse clicks, and modal boxes read and closed.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <array>
-#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/windows_db.h"
 #include "adapters/qt/qt_ui.h"
+#include "engine/windows_db.h"
 #include "window/form_dz.h"
 
 namespace qt_driver {
@@ -33,18 +33,18 @@ struct Window {
     }
 
     // Controls are found by the names the window gives them.
-    QWidget& control(const char* name) const {
+    QWidget& ControlNamed(const char* name) const {
         auto* widget = ui.Window().findChild<QWidget*>(QString::fromUtf8(name));
         if (widget == nullptr) throw std::runtime_error(std::string("no control ") + name);
         return *widget;
     }
-    std::string text(const char* box) const {
-        return static_cast<QLineEdit&>(control(box)).text().toStdString();
+    std::string TextOf(const char* box) const {
+        return static_cast<QLineEdit&>(ControlNamed(box)).text().toStdString();
     }
-    std::array<std::string, 3> inputs() const { return {text("Text1"), text("Text2"), text("Text3")}; }
+    std::array<std::string, 3> Inputs() const { return {TextOf("Text1"), TextOf("Text2"), TextOf("Text3")}; }
     // A mouse click, as the user gives the focus to a box or presses a button.
     void Click(const char* name) const {
-        QTest::mouseClick(&control(name), Qt::LeftButton);
+        QTest::mouseClick(&ControlNamed(name), Qt::LeftButton);
         Settle();
     }
     // A modal box that closed hands the activation back to the window through the
@@ -83,7 +83,7 @@ class FocusTrail {
         });
     }
     ~FocusTrail() { QObject::disconnect(connection_); }
-    const std::vector<std::string>& names() const { return names_; }
+    const std::vector<std::string>& Names() const { return names_; }
 
   private:
     QMetaObject::Connection connection_;
@@ -116,7 +116,7 @@ class ModalCloser {
         });
         timer_.start(0);
     }
-    const std::vector<SeenBox>& seen() const { return seen_; }
+    const std::vector<SeenBox>& Seen() const { return seen_; }
 
   private:
     QTimer timer_;

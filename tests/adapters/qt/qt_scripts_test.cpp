@@ -1,6 +1,8 @@
 // The real Qt window against the in-memory reference: hundreds of random user
 // sessions replayed with real key and mouse events, compared after every step; and
 // the heap after a long session.
+#include <gtest/gtest.h>
+#include <malloc.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -8,8 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -63,7 +63,7 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
     ModalCloser modals;
     std::vector<Snapshot> snapshots;
     for (const Action& action : script) {
-        const std::size_t seen = modals.seen().size();
+        const std::size_t seen = modals.Seen().size();
         switch (action.kind) {
             case ActionKind::Type: TypeCharacter(action.text); break;
             case ActionKind::Paste:
@@ -81,13 +81,13 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
             case ActionKind::Click: window.Click(std::string(LayoutOf(action.control).name).c_str()); break;
         }
-        if (modals.seen().size() != seen) window.Settle();
+        if (modals.Seen().size() != seen) window.Settle();
         Snapshot snapshot{{}, FocusedControl(), {}};
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
-            snapshot.texts[i] = window.text(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
+            snapshot.texts[i] = window.TextOf(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
         }
-        for (std::size_t i = seen; i < modals.seen().size(); ++i) {
-            const SeenBox& box = modals.seen()[i];
+        for (std::size_t i = seen; i < modals.Seen().size(); ++i) {
+            const SeenBox& box = modals.Seen()[i];
             const bool warning = box.icon == QMessageBox::Warning;
             if (!warning && box.icon != QMessageBox::NoIcon) ADD_FAILURE() << "a box with another icon: " << box.text;
             snapshot.dialogs.push_back({box.text, box.title, warning ? Dialog::Icon::Warning : Dialog::Icon::None});
@@ -118,8 +118,8 @@ TEST(QtSessions, HeapStaysFlatOverAHundredThousandCommands) {
     if (mallinfo2().uordblks == 0) GTEST_SKIP() << "no heap statistics (a sanitizer replaces the allocator)";
     Window window;
     Type("123");
-    auto& cut_group = static_cast<QPushButton&>(window.control("Command5"));
-    auto& pair_only = static_cast<QPushButton&>(window.control("Command3"));
+    auto& cut_group = static_cast<QPushButton&>(window.ControlNamed("Command5"));
+    auto& pair_only = static_cast<QPushButton&>(window.ControlNamed("Command3"));
     const auto run = [&](int commands) {
         for (int i = 0; i < commands; ++i) {
             (i % 2 == 0 ? cut_group : pair_only).click();
@@ -131,7 +131,7 @@ TEST(QtSessions, HeapStaysFlatOverAHundredThousandCommands) {
     };
     const std::size_t after_thousand = run(1000);
     const std::size_t after_many = run(100000);
-    EXPECT_EQ(window.text("Text6"), "36-874-01245789");
+    EXPECT_EQ(window.TextOf("Text6"), "36-874-01245789");
     EXPECT_LT(after_many, after_thousand + 64 * 1024)
         << "heap in use grew from " << after_thousand << " to " << after_many << " bytes";
 }

@@ -1,8 +1,8 @@
 // The Qt widget tests' entry: one QApplication for all tests, with the same Chinese
 // Qt texts the program installs.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <cstdio>
-#include <gtest/gtest.h>
 
 #include "adapters/qt/qt_ui.h"
 

@@ -1,5 +1,6 @@
 // The Qt window with real widgets: its start-up, layout, keyboard flow, clear button
 // and modal boxes, driven by real key and mouse events under the offscreen platform.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -13,14 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/windows_db.h"
 #include "adapters/qt/qt_ui.h"
+#include "engine/windows_db.h"
 #include "tests/adapters/qt/qt_driver.h"
 #include "window/form_dz.h"
 
@@ -65,8 +65,8 @@ TEST(QtStartUp, WindowIsCentredFixedAndFocusedOnText1) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(FocusName(), "Text1");
-    EXPECT_EQ(window.inputs(), (std::array<std::string, 3>{"", "", ""}));
-    EXPECT_EQ(window.text("Text6"), "");
+    EXPECT_EQ(window.Inputs(), (std::array<std::string, 3>{"", "", ""}));
+    EXPECT_EQ(window.TextOf("Text6"), "");
 }
 
 TEST(QtStartUp, ControlsHaveTheirCaptionsAndPixelGeometry) {
@@ -87,7 +87,7 @@ TEST(QtStartUp, ControlsHaveTheirCaptionsAndPixelGeometry) {
     Window window;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        QWidget& control = window.control(row.name);
+        QWidget& control = window.ControlNamed(row.name);
         EXPECT_EQ(Caption(control), row.caption);
         EXPECT_EQ(Str(control.geometry()), Str(row.geometry));
         EXPECT_FALSE(control.isHidden());
@@ -102,7 +102,7 @@ TEST(QtStartUp, ControlsHaveTheirCaptionsAndPixelGeometry) {
             EXPECT_FALSE(box->isReadOnly());
         }
     }
-    EXPECT_FALSE(window.ui.Window().rect().intersects(window.control("Command3").geometry()))
+    EXPECT_FALSE(window.ui.Window().rect().intersects(window.ControlNamed("Command3").geometry()))
         << "Command3 lies out of view";
 }
 
@@ -119,7 +119,7 @@ TEST(QtStartUp, LabelsSitInPlaceAndFitTheirCaptions) {
     Window window;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto& label = static_cast<QLabel&>(window.control(row.name));
+        auto& label = static_cast<QLabel&>(window.ControlNamed(row.name));
         EXPECT_EQ(Caption(label), row.caption);
         EXPECT_EQ(label.pos(), row.position);
         const QSize needed = label.fontMetrics().size(Qt::TextSingleLine, label.text());
@@ -133,7 +133,7 @@ TEST(QtStartUp, LabelsSitInPlaceAndFitTheirCaptions) {
 
 TEST(QtStartUp, BoxContextMenuReadsInChinese) {
     Window window;
-    std::unique_ptr<QMenu> menu(static_cast<QLineEdit&>(window.control("Text1")).createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(static_cast<QLineEdit&>(window.ControlNamed("Text1")).createStandardContextMenu());
     int entries = 0;
     for (QAction* action : menu->actions()) {
         if (action->isSeparator()) continue;
@@ -159,8 +159,8 @@ TEST(QtKeyboard, OneDigitPerBoxCarriesTheFocusToCommand5) {
         Type(std::string(1, step.digit));
         EXPECT_EQ(FocusName(), step.focus_after);
     }
-    EXPECT_EQ(window.inputs(), (std::array<std::string, 3>{"1", "2", "3"}));
-    EXPECT_EQ(window.text("Text6"), "") << "typing alone runs no command";
+    EXPECT_EQ(window.Inputs(), (std::array<std::string, 3>{"1", "2", "3"}));
+    EXPECT_EQ(window.TextOf("Text6"), "") << "typing alone runs no command";
     EXPECT_EQ(window.state.DigitPool, "");
 }
 
@@ -180,7 +180,7 @@ TEST(QtKeyboard, DeletingABoxsOnlyCharacterMovesTheFocusOn) {
         ASSERT_EQ(FocusName(), row.box);
         Press(Qt::Key_End);
         Press(Qt::Key_Backspace);
-        EXPECT_EQ(window.text(row.box), "");
+        EXPECT_EQ(window.TextOf(row.box), "");
         EXPECT_EQ(FocusName(), row.next);
     }
 }
@@ -200,18 +200,16 @@ TEST(QtKeyboard, PasteStaysWholeAndMovesTheFocusOnce) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(row.pasted));
         FocusTrail trail;
         Press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(window.text("Text1").size(), row.pasted.size());
-        EXPECT_TRUE(window.text("Text1") == row.pasted);
-        EXPECT_EQ(window.text("Text2"), "");
-        EXPECT_EQ(trail.names(), std::vector<std::string>{"Text2"});
+        EXPECT_EQ(window.TextOf("Text1").size(), row.pasted.size());
+        EXPECT_TRUE(window.TextOf("Text1") == row.pasted);
+        EXPECT_EQ(window.TextOf("Text2"), "");
+        EXPECT_EQ(trail.Names(), std::vector<std::string>{"Text2"});
     }
 }
 
 TEST(QtKeyboard, TabAndShiftTabCycleThroughTheFocusOrder) {
-    const std::vector<std::string> forward = {"Text2",    "Text3",    "Text6", "Command3",
-                                              "Command5", "Command1", "Text1"};
-    const std::vector<std::string> backward = {"Command1", "Command5", "Command3", "Text6",
-                                               "Text3",    "Text2",    "Text1"};
+    const std::vector<std::string> forward = {"Text2", "Text3", "Text6", "Command3", "Command5", "Command1", "Text1"};
+    const std::vector<std::string> backward = {"Command1", "Command5", "Command3", "Text6", "Text3", "Text2", "Text1"};
     Window window;
     ASSERT_EQ(FocusName(), "Text1");
     std::vector<std::string> visited;
@@ -226,7 +224,7 @@ TEST(QtKeyboard, TabAndShiftTabCycleThroughTheFocusOrder) {
         visited.push_back(FocusName());
     }
     EXPECT_EQ(visited, backward);
-    EXPECT_EQ(window.inputs(), (std::array<std::string, 3>{"", "", ""})) << "moving the focus changes no box";
+    EXPECT_EQ(window.Inputs(), (std::array<std::string, 3>{"", "", ""})) << "moving the focus changes no box";
 }
 
 TEST(QtKeyboard, EnterAndEscapeInABoxPressNothing) {
@@ -238,10 +236,10 @@ TEST(QtKeyboard, EnterAndEscapeInABoxPressNothing) {
         window.Click(box);
         ASSERT_EQ(FocusName(), box);
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) Press(key);
-        EXPECT_EQ(window.inputs(), (std::array<std::string, 3>{"1", "2", "3"})) << "Command1 was pressed";
-        EXPECT_EQ(window.text("Text6"), "") << "Command5 or Command3 was pressed";
+        EXPECT_EQ(window.Inputs(), (std::array<std::string, 3>{"1", "2", "3"})) << "Command1 was pressed";
+        EXPECT_EQ(window.TextOf("Text6"), "") << "Command5 or Command3 was pressed";
     }
-    EXPECT_TRUE(modals.seen().empty());
+    EXPECT_TRUE(modals.Seen().empty());
 }
 
 TEST(QtKeyboard, SpacePressesTheFocusedButton) {
@@ -265,8 +263,8 @@ TEST(QtKeyboard, SpacePressesTheFocusedButton) {
         for (int i = 0; i > row.tabs; --i) Press(Qt::Key_Backtab, Qt::ShiftModifier);
         ASSERT_EQ(FocusName(), row.button);
         Press(Qt::Key_Space);
-        EXPECT_EQ(window.text("Text6"), row.line);
-        EXPECT_EQ(window.inputs(), row.inputs);
+        EXPECT_EQ(window.TextOf("Text6"), row.line);
+        EXPECT_EQ(window.Inputs(), row.inputs);
         EXPECT_EQ(FocusName(), row.focus_after);
     }
 }
@@ -275,11 +273,11 @@ TEST(QtKeyboard, PairOnlyCommandKeepsTheLastDrawGroup) {
     Window window;
     Type("123");
     Press(Qt::Key_Space);
-    ASSERT_EQ(window.text("Text6"), "36-874-01259");
+    ASSERT_EQ(window.TextOf("Text6"), "36-874-01259");
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(FocusName(), "Command3");
     Press(Qt::Key_Space);
-    EXPECT_EQ(window.text("Text6"), "36-874-01245789");
+    EXPECT_EQ(window.TextOf("Text6"), "36-874-01245789");
 }
 
 // ---- Clear button ----
@@ -300,17 +298,17 @@ TEST(QtClear, EmptiesTheBoxesAndEndsInText1) {
         ModalCloser modals;  // empty boxes make Command5 report an error
         Type(row.typed);
         window.Click("Command5");  // a result line that clearing must leave on show
-        const std::string line = window.text("Text6");
+        const std::string line = window.TextOf("Text6");
         const WindowsDB::State state = window.state;
-        const std::size_t boxes_before = modals.seen().size();
+        const std::size_t boxes_before = modals.Seen().size();
         FocusTrail trail;
         window.Click("Command1");
-        EXPECT_EQ(window.inputs(), (std::array<std::string, 3>{"", "", ""}));
-        EXPECT_EQ(trail.names(), row.trail);
-        EXPECT_EQ(window.text("Text6"), line);
+        EXPECT_EQ(window.Inputs(), (std::array<std::string, 3>{"", "", ""}));
+        EXPECT_EQ(trail.Names(), row.trail);
+        EXPECT_EQ(window.TextOf("Text6"), line);
         EXPECT_EQ(window.state.DigitPool, state.DigitPool);
         EXPECT_EQ(window.state.DrawGroup, state.DrawGroup);
-        EXPECT_EQ(modals.seen().size(), boxes_before);
+        EXPECT_EQ(modals.Seen().size(), boxes_before);
     }
 }
 
@@ -322,13 +320,13 @@ TEST(QtModal, DrawWithoutCandidateShowsTheMessageBoxOnce) {
     Type("222");
     Press(Qt::Key_Space);
     window.Settle();
-    ASSERT_EQ(modals.seen().size(), 1u);
-    const SeenBox& box = modals.seen().front();
+    ASSERT_EQ(modals.Seen().size(), 1u);
+    const SeenBox& box = modals.Seen().front();
     EXPECT_EQ(box.title, "系统提示");
     EXPECT_EQ(box.text, "无法段组！");
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons, std::vector<std::string>{"确定"});
-    EXPECT_EQ(window.text("Text6"), "36-72-014589");
+    EXPECT_EQ(window.TextOf("Text6"), "36-72-014589");
     EXPECT_EQ(FocusName(), "Command5");
 }
 
@@ -343,8 +341,7 @@ TEST(QtModal, ErrorReportNamesTheEmptyBoxAndTheWindowGoesOn) {
         {"Text2", "2", "第二个开奖号"},
         {"Text3", "3", "第三个开奖号"},
     };
-    const std::array<std::pair<const char*, const char*>, 3> draw = {
-        {{"Text1", "1"}, {"Text2", "2"}, {"Text3", "3"}}};
+    const std::array<std::pair<const char*, const char*>, 3> draw = {{{"Text1", "1"}, {"Text2", "2"}, {"Text3", "3"}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.empty_box);
         Window window;
@@ -355,20 +352,20 @@ TEST(QtModal, ErrorReportNamesTheEmptyBoxAndTheWindowGoesOn) {
         }
         ModalCloser modals;
         window.Click("Command5");
-        ASSERT_EQ(modals.seen().size(), 1u);
-        const SeenBox& report = modals.seen().front();
+        ASSERT_EQ(modals.Seen().size(), 1u);
+        const SeenBox& report = modals.Seen().front();
         EXPECT_EQ(report.title, "段组");
         EXPECT_EQ(report.icon, QMessageBox::Warning);
         EXPECT_NE(report.text.find(row.field), std::string::npos) << report.text;
         EXPECT_FALSE(HasAsciiLetter(report.text)) << report.text;
         EXPECT_EQ(report.buttons, std::vector<std::string>{"确定"});
-        EXPECT_EQ(window.text("Text6"), "");
+        EXPECT_EQ(window.TextOf("Text6"), "");
 
         window.Click(row.empty_box);
         Type(row.digit);
         window.Click("Command5");
-        EXPECT_EQ(modals.seen().size(), 1u) << "no further report";
-        EXPECT_EQ(window.text("Text6"), "36-874-01259");
+        EXPECT_EQ(modals.Seen().size(), 1u) << "no further report";
+        EXPECT_EQ(window.TextOf("Text6"), "36-874-01259");
     }
 }
 

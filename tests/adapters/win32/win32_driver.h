@@ -59,7 +59,9 @@ inline RECT RectInParent(HWND control) {
 // A rectangle given in pixels at 96 dots per inch, as the window lays it out at
 // `dpi`: each figure is 15 twips a pixel, scaled like every length of the table.
 inline RECT ScaledFrom96(const RECT& at_96, UINT dpi) {
-    const auto scale = [dpi](LONG pixels) { return TwipsToPixels(static_cast<int>(pixels) * 15, static_cast<int>(dpi)); };
+    const auto scale = [dpi](LONG pixels) {
+        return TwipsToPixels(static_cast<int>(pixels) * 15, static_cast<int>(dpi));
+    };
     const LONG left = scale(at_96.left);
     const LONG top = scale(at_96.top);
     return RECT{left, top, left + scale(at_96.right - at_96.left), top + scale(at_96.bottom - at_96.top)};
@@ -213,7 +215,8 @@ class WindowThread {
             return 1;
         }
         self.hwnd_ = ui.Hwnd();
-        for (const ControlLayout& layout : kFormDzControls) self.controls_.at(IndexOf(layout.id)) = ui.ControlWindow(layout.id);
+        for (const ControlLayout& layout : kFormDzControls)
+            self.controls_.at(IndexOf(layout.id)) = ui.ControlWindow(layout.id);
         SetEvent(self.ready_);
         return static_cast<DWORD>(ui.RunMessageLoop());
     }
@@ -242,8 +245,7 @@ inline MessageBoxSeen CloseMessageBox(const WindowThread& window) {
     HWND box = nullptr;
     EXPECT_TRUE(WaitFor([&] { return (box = window.MessageBoxWindow()) != nullptr; })) << "no message box";
     if (box == nullptr) return {};
-    MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false,
-                        !IsWindowEnabled(window.Hwnd())};
+    MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false, !IsWindowEnabled(window.Hwnd())};
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (ClassOf(child) != L"Static" || !IsWindowVisible(child)) continue;
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/action_script.h"
 #include "tests/adapters/win32/win32_driver.h"
+#include "tests/common/action_script.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ void ClickOnce(HWND control) {
     static HWND last_control = nullptr;
     static ULONGLONG last_tick = 0;
     const ULONGLONG quiet_until = last_tick + GetDoubleClickTime() + 50;
-    if (control == last_control && GetTickCount64() < quiet_until) Sleep(static_cast<DWORD>(quiet_until - GetTickCount64()));
+    if (control == last_control && GetTickCount64() < quiet_until)
+        Sleep(static_cast<DWORD>(quiet_until - GetTickCount64()));
     Click(control);
     last_control = control;
     last_tick = GetTickCount64();
@@ -52,9 +53,7 @@ void Perform(const WindowThread& window, const Action& action) {
             CaretToEnd(window);
             CopyToClipboard(window.Hwnd(), Widen(action.text));
             return Send({Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)});
-        case ActionKind::Backspace:
-            CaretToEnd(window);
-            return Press(VK_BACK);
+        case ActionKind::Backspace: CaretToEnd(window); return Press(VK_BACK);
         case ActionKind::Tab: return Press(VK_TAB);
         case ActionKind::ShiftTab: return PressShifted(VK_TAB);
         case ActionKind::Enter: return Press(VK_RETURN);
@@ -65,7 +64,8 @@ void Perform(const WindowThread& window, const Action& action) {
 
 Snapshot Observe(const WindowThread& window) {
     Snapshot snapshot{{}, Control::Label7, {}};
-    for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) snapshot.texts[i] = Narrow(TextOf(window[kSnapshotBoxes[i]]));
+    for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i)
+        snapshot.texts[i] = Narrow(TextOf(window[kSnapshotBoxes[i]]));
     for (const ControlLayout& layout : kFormDzControls) {
         if (window.Focused() == window[layout.id]) snapshot.focus = layout.id;
     }
@@ -126,13 +126,14 @@ TEST(Win32Sessions, RandomSessionsMatchTheReference) {
     for (std::size_t step = 0; step < script.size(); ++step) {
         const Snapshot seen = ReplayStep(window, script[step], expected[step]);
         const std::size_t first = step - step % kSteps;
-        ASSERT_EQ(seen, expected[step])
-            << "session " << step / kSteps + 1 << ", step " << step % kSteps + 1 << "\nWin32:     " << Describe(seen)
-            << "\nreference: " << Describe(expected[step])
-            << "\nbefore it: " << (first == 0 ? "the window as started" : Describe(expected[first - 1]))
-            << "\nthis session:\n"
-            << Describe(std::vector<Action>(script.begin() + static_cast<std::ptrdiff_t>(first),
-                                            script.begin() + static_cast<std::ptrdiff_t>(first + kSteps)));
+        ASSERT_EQ(seen, expected[step]) << "session " << step / kSteps + 1 << ", step " << step % kSteps + 1
+                                        << "\nWin32:     " << Describe(seen)
+                                        << "\nreference: " << Describe(expected[step]) << "\nbefore it: "
+                                        << (first == 0 ? "the window as started" : Describe(expected[first - 1]))
+                                        << "\nthis session:\n"
+                                        << Describe(std::vector<Action>(
+                                               script.begin() + static_cast<std::ptrdiff_t>(first),
+                                               script.begin() + static_cast<std::ptrdiff_t>(first + kSteps)));
     }
 }
 

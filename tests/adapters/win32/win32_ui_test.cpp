@@ -47,8 +47,8 @@ class Win32WindowTest : public ::testing::Test {
     ::testing::AssertionResult Shows(Control box, std::string_view text) {
         const std::wstring expected = Widen(text);
         if (WaitFor([&] { return TextOf(window_[box]) == expected; })) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << NameOf(box) << " shows \"" << Narrow(TextOf(window_[box]))
-                                             << "\" instead of \"" << text << "\"";
+        return ::testing::AssertionFailure()
+               << NameOf(box) << " shows \"" << Narrow(TextOf(window_[box])) << "\" instead of \"" << text << "\"";
     }
 
     std::string TextIn(Control box) { return Narrow(TextOf(window_[box])); }
@@ -204,8 +204,8 @@ TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
         SelectObject(dc, old);
         ReleaseDC(control, dc);
         for (std::size_t i = 0; i < chinese.size(); ++i) {
-            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(chinese[i])
-                                          << " in " << Narrow(face);
+            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(chinese[i]) << " in "
+                                         << Narrow(face);
         }
     }
 }
@@ -400,7 +400,10 @@ TEST_F(Win32WindowTest, AFocusMoveWindowsRefusesIsReported) {
 // Texts that are no UTF-8 reach Windows with U+FFFD in place of the bad bytes: a
 // report quoting a bad paste is shown, never lost.
 TEST(WideText, ConvertsLenientlyBothWays) {
-    EXPECT_EQ(Widen("\xFF" "1\xE6\xAE\xB5"), L"\uFFFD" L"1\u6BB5");
+    EXPECT_EQ(Widen("\xFF"
+                    "1\xE6\xAE\xB5"),
+              L"\uFFFD"
+              L"1\u6BB5");
     EXPECT_EQ(Narrow(std::wstring(L"1") + wchar_t(0xD800)), "1\uFFFD");
     EXPECT_EQ(Narrow(Widen("开奖号：")), "开奖号：");
 }
@@ -429,8 +432,8 @@ TEST(DuanZuExe, StartsItsWindowAndEndsWhenItIsClosed) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         << "cannot start " << DUANZU_EXE;
     HWND hwnd = nullptr;
     EXPECT_TRUE(WaitFor([&] {
