@@ -15,6 +15,7 @@ test_packages=(
   clang libclang-rt-14-dev            # sanitizers and libFuzzer
   clang-format clang-tidy             # the style check
   xvfb xauth xdotool xclip x11-utils  # a real X server for the end-to-end tests
+  at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0  # the accessibility tree
   g++-mingw-w64-x86-64                # the Windows cross build
   wine64 fonts-wqy-microhei           # running the Windows program and its tests
   python3 python3-pefile icoutils imagemagick  # checking and making the .exe's resources

@@ -1,10 +1,12 @@
 // Form_Dz as data: the window's caption and client size and its nine controls with
-// kind, name, caption, place in twips, focus order and the event each raises. Every
-// adapter builds the window from this table alone, and takes every count from it.
+// kind, name, caption, place in twips, focus order, the event each raises and what
+// assistive technology reads of it. Every adapter builds the window from this table
+// alone, and takes every count from it.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 // The controls of Form_Dz, by the names the window gives them; each value is the
@@ -16,6 +18,16 @@ enum class ControlKind { Label, TextBox, Button };
 // What a control reports to Form_Dz::Dispatch: a button its clicks (mouse or
 // keyboard), a text box every change of its text; a label nothing.
 enum class Event { None, Click, Change };
+
+// What a screen reader says of a control, beside what the toolkit publishes by
+// itself: the role follows the kind (label, text, push button), and a label's or a
+// button's name is its caption.
+struct Accessibility {
+    std::string_view name;                            // set only where no caption says it
+    std::string_view description;                     // what it does, or ""
+    std::optional<Control> label_for = std::nullopt;  // a label: the box it names
+    bool live = false;                                // a screen reader speaks the text a handler writes here
+};
 
 // Positions and sizes are in twips from the client area's top-left corner.
 struct ControlLayout {
@@ -29,6 +41,7 @@ struct ControlLayout {
     int height;
     int focus_order;  // 1 takes the focus first; 0 never takes it
     Event raises;
+    Accessibility accessible;
 };
 
 struct FormLayout {
@@ -43,17 +56,29 @@ inline constexpr FormLayout kFormDz = {"Form_Dz", "段组", 5400, 1035};
 // In creation order. The captions are exact: two ordinary blanks in "段  组" and
 // "断  组：", full-width colons, 段 on the button and 断 on the label. Command3 lies
 // right of the client area: never seen, yet it takes the focus by Tab in its turn.
+// The draw boxes move the focus on by themselves, so their descriptions say where.
+// clang-format off
 inline constexpr std::array<ControlLayout, 9> kFormDzControls = {{
-    {Control::Label7, ControlKind::Label, "Label7", "开奖号：", 120, 240, 720, 180, 0, Event::None},
-    {Control::Text1, ControlKind::TextBox, "Text1", "", 960, 120, 495, 300, 1, Event::Change},
-    {Control::Text2, ControlKind::TextBox, "Text2", "", 1560, 120, 495, 300, 2, Event::Change},
-    {Control::Text3, ControlKind::TextBox, "Text3", "", 2160, 120, 495, 300, 3, Event::Change},
-    {Control::Command5, ControlKind::Button, "Command5", "段  组", 2760, 120, 1215, 300, 6, Event::Click},
-    {Control::Command1, ControlKind::Button, "Command1", "清空", 4080, 120, 1215, 300, 7, Event::Click},
-    {Control::Label8, ControlKind::Label, "Label8", "断  组：", 120, 600, 720, 180, 0, Event::None},
-    {Control::Text6, ControlKind::TextBox, "Text6", "", 960, 600, 4335, 300, 4, Event::Change},
-    {Control::Command3, ControlKind::Button, "Command3", "Command3", 12360, 240, 1215, 495, 5, Event::Click},
+    {Control::Label7, ControlKind::Label, "Label7", "开奖号：", 120, 240, 720, 180, 0, Event::None,
+        {"", "", Control::Text1}},
+    {Control::Text1, ControlKind::TextBox, "Text1", "", 960, 120, 495, 300, 1, Event::Change,
+        {"第一个开奖号", "输入后焦点移到第二个开奖号"}},
+    {Control::Text2, ControlKind::TextBox, "Text2", "", 1560, 120, 495, 300, 2, Event::Change,
+        {"第二个开奖号", "输入后焦点移到第三个开奖号"}},
+    {Control::Text3, ControlKind::TextBox, "Text3", "", 2160, 120, 495, 300, 3, Event::Change,
+        {"第三个开奖号", "输入后焦点移到“段  组”按钮"}},
+    {Control::Command5, ControlKind::Button, "Command5", "段  组", 2760, 120, 1215, 300, 6, Event::Click,
+        {"", "按三个开奖号算出断组，写入断组结果"}},
+    {Control::Command1, ControlKind::Button, "Command1", "清空", 4080, 120, 1215, 300, 7, Event::Click,
+        {"", "清空三个开奖号"}},
+    {Control::Label8, ControlKind::Label, "Label8", "断  组：", 120, 600, 720, 180, 0, Event::None,
+        {"", "", Control::Text6}},
+    {Control::Text6, ControlKind::TextBox, "Text6", "", 960, 600, 4335, 300, 4, Event::Change,
+        {"断组结果", "补数对-开奖组-其余数字", std::nullopt, true}},
+    {Control::Command3, ControlKind::Button, "Command3", "Command3", 12360, 240, 1215, 495, 5, Event::Click,
+        {"", "重算补数对和其余数字，保留上次的开奖组"}},
 }};
+// clang-format on
 
 inline constexpr std::size_t kControlCount = kFormDzControls.size();
 

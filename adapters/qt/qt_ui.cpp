@@ -1,6 +1,8 @@
 // The Qt window's construction from the control table and its UiOps.
 #include "adapters/qt/qt_ui.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -24,11 +26,24 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 // Qt scales them itself on denser screens.
 int Pixels(int twips) { return TwipsToPixels(twips, 96); }
 
+// The window Form_Dz as assistive technology sees it: a window (AT-SPI role
+// "frame") named by its caption. Qt publishes a plain top-level QWidget as a
+// filler, which screen readers do not announce as a window.
+QAccessibleInterface* FormDzAccessible(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String("QWidget") || object == nullptr || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (!widget->isWindow() || widget->objectName() != FromUtf8(kFormDz.name)) return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
 // A modal box with one button "确定" that closes it; Esc and the close box close it
-// too, since a box with a single button makes that button its escape button.
+// too, since a box with a single button makes that button its escape button. Qt
+// publishes it as an alert named by its title; its text is its description too, so
+// a screen reader speaks it as the box opens.
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
+    box.setAccessibleDescription(text);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
     // A window manager hands the activation back to the window when its transient box
@@ -40,9 +55,14 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
 }  // namespace
 
 QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
+    // Installed once the application exists, whose own factory would come first
+    // otherwise; the factory installed last is asked first.
+    static const bool factory_installed = (QAccessible::installFactory(FormDzAccessible), true);
+    static_cast<void>(factory_installed);
     SetUpWindow();
     for (const ControlLayout& row : kFormDzControls) widgets_.at(IndexOf(row.id)) = CreateControl(row);
     ChainFocusOrder();
+    TieLabelsToTheirBoxes();
 }
 
 void QtUi::SetUpWindow() {
@@ -85,10 +105,21 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
     }
     widget->setObjectName(FromUtf8(row.name));
     widget->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
+    if (!row.accessible.name.empty()) widget->setAccessibleName(FromUtf8(row.accessible.name));
+    if (!row.accessible.description.empty()) widget->setAccessibleDescription(FromUtf8(row.accessible.description));
     // A label sizes itself to its caption in the window's font; the table's label
     // sizes are those of one particular font.
     if (row.kind == ControlKind::Label) widget->adjustSize();
     return widget;
+}
+
+void QtUi::TieLabelsToTheirBoxes() {
+    // A label's buddy gets the "labelled by" relation; its own name stays its own.
+    for (const ControlLayout& row : kFormDzControls) {
+        if (row.accessible.label_for) {
+            static_cast<QLabel&>(Widget(row.id)).setBuddy(&Widget(*row.accessible.label_for));
+        }
+    }
 }
 
 void QtUi::ChainFocusOrder() {

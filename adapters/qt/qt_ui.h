@@ -48,6 +48,7 @@ class QtUi : public UiOps {
     void SetUpWindow();
     QWidget* CreateControl(const ControlLayout& row);
     void ChainFocusOrder();
+    void TieLabelsToTheirBoxes();
     // The QLineEdit that the port's text box `box` is.
     QLineEdit& LineEditOf(Control box) const;
     void Deliver(Control control, Event event);

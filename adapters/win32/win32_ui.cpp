@@ -43,15 +43,21 @@ const wchar_t* ControlClass(ControlKind kind) {
     return WC_STATICW;
 }
 
-// The controls in creation order: the focusable ones first, in focus order, because
-// the dialog manager's Tab follows the child windows' z-order, which is the order
-// they were made in; the labels after them.
+// The controls in creation order, which is their z-order: the focusable ones in
+// focus order, because the dialog manager's Tab follows the z-order; each label just
+// before the box it names, because that is how Windows ties a label to its box for
+// assistive technology; the other labels last.
 std::vector<const ControlLayout*> CreationOrder() {
     std::vector<const ControlLayout*> order;
     order.reserve(kControlCount);
-    for (Control control : kFocusCycle) order.push_back(&LayoutOf(control));
+    for (Control control : kFocusCycle) {
+        for (const ControlLayout& layout : kFormDzControls) {
+            if (layout.accessible.label_for == control) order.push_back(&layout);
+        }
+        order.push_back(&LayoutOf(control));
+    }
     for (const ControlLayout& layout : kFormDzControls) {
-        if (layout.focus_order == 0) order.push_back(&layout);
+        if (layout.focus_order == 0 && !layout.accessible.label_for) order.push_back(&layout);
     }
     return order;
 }
@@ -191,6 +197,7 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_COMMAND: OnCommand(LOWORD(wparam), HIWORD(wparam)); return 0;
         case WM_SETFOCUS: OnSetFocus(); return 0;
         case WM_CLOSE: OnClose(); return 0;
+        case WM_GETOBJECT: annotations_.Apply(controls_); return DefWindowProcW(hwnd_, message, wparam, lparam);
         case WM_DPICHANGED: OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
         case WM_DESTROY: OnDestroy(); return 0;
         case WM_NCDESTROY: return OnNcDestroy(wparam, lparam);
@@ -221,7 +228,7 @@ void Win32Ui::CreateControls() {
         if (control == nullptr) ThrowLastError("CreateWindowExW");
         controls_.at(IndexOf(layout->id)) = control;
         if (layout->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
-        if (layout->focus_order > 0) SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
     }
 }
 
@@ -325,6 +332,7 @@ void Win32Ui::OnDpiChanged(UINT dpi, const RECT& suggested) {
 
 void Win32Ui::OnDestroy() {
     created_ = false;
+    annotations_.Clear();  // while the controls still exist
     PostQuitMessage(0);
 }
 
@@ -341,6 +349,8 @@ LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam,
     auto* self = reinterpret_cast<Win32Ui*>(data);
     switch (message) {
         case WM_SETFOCUS: self->last_focus_ = control; break;
+        // Assistive technology asks a control for its accessible object first.
+        case WM_GETOBJECT: self->annotations_.Apply(self->controls_); break;
         // No button is a default button. The dialog manager makes a push button that
         // takes the focus a default one (BM_SETSTYLE with BS_DEFPUSHBUTTON), and Enter
         // then clicks whichever button answers WM_GETDLGCODE with DLGC_DEFPUSHBUTTON.
@@ -373,7 +383,9 @@ std::string Win32Ui::BoxText(Control box) const {
 void Win32Ui::SetBoxText(Control box, std::string_view text) {
     // WM_SETTEXT makes the EDIT send EN_CHANGE before SetWindowTextW returns, so the
     // box's change handler has run by then (even for the text it already held).
-    if (!SetWindowTextW(ControlWindow(box), Widen(text).c_str())) ThrowLastError("SetWindowTextW");
+    const HWND control = ControlWindow(box);
+    if (!SetWindowTextW(control, Widen(text).c_str())) ThrowLastError("SetWindowTextW");
+    if (LayoutOf(box).accessible.live) AnnounceLiveChange(control);
 }
 
 void Win32Ui::MoveFocus(Control control) {
@@ -402,6 +414,7 @@ void Win32Ui::ShowBox(std::string_view text, std::string_view title, UINT icon) 
     const std::wstring wide_text = Widen(text);
     const std::wstring wide_title = Widen(title);
     // Owned by the window, so it is disabled while the box is open.
+    const AlertAnnouncer alerts;
     ++open_boxes_;
     const int pressed = MessageBoxW(hwnd_, wide_text.c_str(), wide_title.c_str(), MB_OK | icon);
     --open_boxes_;

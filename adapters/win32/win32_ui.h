@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "adapters/win32/accessibility.h"
 #include "window/form_dz.h"
 #include "window/port.h"
 
@@ -91,5 +92,6 @@ class Win32Ui : public UiOps {
     int open_boxes_ = 0;    // modal boxes open now, each with its own message loop
     bool closing_ = false;  // asked to close while a box was open
     std::exception_ptr create_error_;
+    Annotations annotations_;
     Form_Dz* form_ = nullptr;
 };

@@ -1,0 +1,90 @@
+// Dynamic Annotation of the controls, the live result box and the alerts.
+#include "adapters/win32/accessibility.h"
+
+// The GUIDs of oleacc.h are defined here, not taken from an import library.
+#include <initguid.h>
+
+#include <oleacc.h>
+
+#include <string>
+
+#include "adapters/win32/wide_text.h"
+
+namespace {
+
+// UI Automation's LiveSetting property; MinGW-w64's headers lack its GUID.
+constexpr GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;  // LiveSetting: spoken when the reader is idle
+
+void Annotate(IAccPropServices& services, HWND control, const MSAAPROPID& property, std::string_view text) {
+    if (text.empty()) return;
+    const std::wstring wide = Widen(text);
+    services.SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, wide.c_str());
+}
+
+LRESULT CALLBACK AnnounceDialogs(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_ACTIVATE) {
+        const auto window = reinterpret_cast<HWND>(wparam);
+        wchar_t class_name[16] = {};
+        GetClassNameW(window, class_name, 16);
+        // #32770: the class of dialog boxes, message boxes among them.
+        if (std::wstring_view(class_name) == L"#32770") {
+            NotifyWinEvent(EVENT_SYSTEM_ALERT, window, OBJID_CLIENT, CHILDID_SELF);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}  // namespace
+
+Annotations::~Annotations() { Clear(); }
+
+void Annotations::Apply(const std::array<HWND, kControlCount>& controls) {
+    if (applied_) return;
+    applied_ = true;
+    // S_FALSE: COM was initialized on this thread already, and needs its uninitialize too.
+    com_initialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (!com_initialized_) return;
+    void* services = nullptr;
+    if (FAILED(
+            CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services))) {
+        return;
+    }
+    services_ = static_cast<IAccPropServices*>(services);
+    for (const ControlLayout& layout : kFormDzControls) {
+        const HWND control = controls.at(IndexOf(layout.id));
+        Annotate(*services_, control, PROPID_ACC_NAME, layout.accessible.name);
+        Annotate(*services_, control, PROPID_ACC_DESCRIPTION, layout.accessible.description);
+        if (layout.accessible.live) {
+            VARIANT polite{};
+            polite.vt = VT_I4;
+            polite.lVal = kPolite;
+            services_->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty,
+                                   polite);
+        }
+        annotated_.push_back(control);
+    }
+}
+
+void Annotations::Clear() {
+    if (services_ != nullptr) {
+        MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, kLiveSettingProperty};
+        for (HWND control : annotated_) {
+            services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
+                                      static_cast<int>(std::size(properties)));
+        }
+        services_->Release();
+        services_ = nullptr;
+    }
+    annotated_.clear();
+    if (com_initialized_) CoUninitialize();
+    com_initialized_ = false;
+}
+
+void AnnounceLiveChange(HWND box) { NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, box, OBJID_CLIENT, CHILDID_SELF); }
+
+AlertAnnouncer::AlertAnnouncer() : hook_(SetWindowsHookExW(WH_CBT, AnnounceDialogs, nullptr, GetCurrentThreadId())) {}
+
+AlertAnnouncer::~AlertAnnouncer() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+}

@@ -1,0 +1,187 @@
+// The Win32 window as assistive technology reads it: each control's MSAA object
+// with name, description and role, the labels tied to their boxes, and the events a
+// screen reader speaks from (the new result line, the alert of a message box).
+//
+// Wine 8 lacks pieces of this that Windows has: Dynamic Annotation (IAccPropServices
+// answers E_NOTIMPL, so the boxes keep the names their labels give them) and the
+// roles of static and button controls (published as ROLE_SYSTEM_CLIENT). The test
+// checks those where the system has them and says so where it has not.
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adapters/win32/wide_text.h"
+#include "tests/adapters/win32/win32_driver.h"
+#include "window/form_layout.h"
+
+namespace {
+
+using namespace win32_driver;
+
+struct Accessible {
+    std::string name;
+    std::string description;
+    LONG role = 0;
+};
+
+// What a screen reader reads of `window`'s client object.
+Accessible Read(HWND window) {
+    IAccessible* object = nullptr;
+    Accessible read;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object)))) {
+        ADD_FAILURE() << "no accessible object";
+        return read;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (object->get_accName(self, &text) == S_OK && text != nullptr) read.name = Narrow(text);
+    SysFreeString(text);
+    text = nullptr;
+    if (object->get_accDescription(self, &text) == S_OK && text != nullptr) read.description = Narrow(text);
+    SysFreeString(text);
+    VARIANT role{};
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+    object->Release();
+    return read;
+}
+
+// Whether the system takes Dynamic Annotation: Windows does, Wine 8 does not.
+bool AnnotationWorks(HWND window) {
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services)))) {
+        return false;
+    }
+    const bool works = SUCCEEDED(
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_HELP, L"?"));
+    MSAAPROPID help = PROPID_ACC_HELP;
+    services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &help, 1);
+    services->Release();
+    return works;
+}
+
+bool OnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+struct ControlRow {
+    Control control;
+    const char* name;           // as Windows publishes it with the window's annotations
+    const char* name_by_label;  // without them: the name the label before it gives, or null
+    const char* description;
+    LONG role;
+};
+
+const ControlRow kControlRows[] = {
+    {Control::Label7, "开奖号：", "开奖号：", "", ROLE_SYSTEM_STATICTEXT},
+    {Control::Text1, "第一个开奖号", "开奖号：", "输入后焦点移到第二个开奖号", ROLE_SYSTEM_TEXT},
+    {Control::Text2, "第二个开奖号", nullptr, "输入后焦点移到第三个开奖号", ROLE_SYSTEM_TEXT},
+    {Control::Text3, "第三个开奖号", nullptr, "输入后焦点移到“段  组”按钮", ROLE_SYSTEM_TEXT},
+    {Control::Command5, "段  组", "段  组", "按三个开奖号算出断组，写入断组结果", ROLE_SYSTEM_PUSHBUTTON},
+    {Control::Command1, "清空", "清空", "清空三个开奖号", ROLE_SYSTEM_PUSHBUTTON},
+    {Control::Label8, "断  组：", "断  组：", "", ROLE_SYSTEM_STATICTEXT},
+    {Control::Text6, "断组结果", "断  组：", "补数对-开奖组-其余数字", ROLE_SYSTEM_TEXT},
+    {Control::Command3, "Command3", "Command3", "重算补数对和其余数字，保留上次的开奖组", ROLE_SYSTEM_PUSHBUTTON},
+};
+
+// The WinEvents heard on this thread: event and window.
+std::vector<std::pair<DWORD, HWND>> g_heard;
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG, LONG, DWORD, DWORD) {
+    g_heard.emplace_back(event, window);
+}
+
+// Waits for `condition`, handing this thread's messages on meanwhile: the events of
+// an out-of-context hook arrive as messages.
+template <class Condition>
+bool PumpUntil(Condition condition) {
+    const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+    while (!condition()) {
+        if (GetTickCount64() > deadline) return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(5);
+    }
+    return true;
+}
+
+bool Heard(DWORD event, HWND window) {
+    for (const auto& [heard_event, heard_window] : g_heard) {
+        if (heard_event == event && heard_window == window) return true;
+    }
+    return false;
+}
+
+class Win32AccessibilityTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        ASSERT_NE(window_.Hwnd(), nullptr) << window_.Error();
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_.Hwnd(); }));
+        ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Text1]; }));
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    WindowThread window_;
+};
+
+TEST_F(Win32AccessibilityTest, EveryControlHasItsNameRoleAndDescription) {
+    const bool annotated = AnnotationWorks(window_.Hwnd());
+    const bool wine = OnWine();
+    if (!annotated) std::printf("No Dynamic Annotation here: the boxes are named by their labels.\n");
+    if (wine) std::printf("Wine publishes labels and buttons as ROLE_SYSTEM_CLIENT: their roles are not checked.\n");
+
+    EXPECT_EQ(Read(window_.Hwnd()).name, "段组");
+    for (const ControlRow& row : kControlRows) {
+        SCOPED_TRACE(NameOf(row.control));
+        const Accessible read = Read(window_[row.control]);
+        if (annotated) {
+            EXPECT_EQ(read.name, row.name);
+            EXPECT_EQ(read.description, row.description);
+        } else if (row.name_by_label != nullptr) {
+            EXPECT_EQ(read.name, row.name_by_label);
+        }
+        if (row.role == ROLE_SYSTEM_TEXT || !wine) {
+            EXPECT_EQ(read.role, row.role);
+        }
+    }
+}
+
+// Windows names a box after the label just before it in the z-order.
+TEST_F(Win32AccessibilityTest, EachLabelComesJustBeforeItsBox) {
+    EXPECT_EQ(GetWindow(window_[Control::Text1], GW_HWNDPREV), window_[Control::Label7]);
+    EXPECT_EQ(GetWindow(window_[Control::Text6], GW_HWNDPREV), window_[Control::Label8]);
+}
+
+TEST_F(Win32AccessibilityTest, TheNewLineAndTheMessageBoxAreAnnounced) {
+    g_heard.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, Hear,
+                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    Type(L"123");
+    ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Command5]; }));
+    Press(VK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return Heard(EVENT_OBJECT_LIVEREGIONCHANGED, window_[Control::Text6]); }))
+        << "no live-region event for the result box";
+    EXPECT_EQ(Narrow(TextOf(window_[Control::Text6])), "36-874-01259");
+
+    Click(window_[Control::Command1]);
+    ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Text1]; }));
+    Type(L"222");
+    ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Command5]; }));
+    Press(VK_SPACE);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = window_.MessageBoxWindow()) != nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return Heard(EVENT_SYSTEM_ALERT, box); })) << "the message box is no alert";
+    const MessageBoxSeen seen = CloseMessageBox(window_);
+    EXPECT_EQ(seen.text, "无法段组！");
+    UnhookWinEvent(hook);
+}
+
+}  // namespace
