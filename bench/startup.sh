@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Start-up and size figures: duanzu against the least Qt window (the toolkit's
-# floor), and DuanZu.exe under Wine against the least Win32 window, each on a
+# floor), and DuanZu.exe under Wine against the least Win32 window, each pair on a
 # private Xvfb; then the binaries' sizes. Prints figures; judges nothing.
-#   bench/startup.sh [RUNS]      (default 21; needs scripts/test.sh or the builds below)
+#   bench/startup.sh [RUNS [WARMUP]]      (default 31 and 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs="${1:-21}"
+runs="${1:-31}"
+warmup="${2:-3}"
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUANZU_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/bench >/dev/null
@@ -27,9 +28,6 @@ trap cleanup EXIT
 read -r -u "$display_fd" display_number
 export DISPLAY=":$display_number"
 
-echo "== Linux: duanzu against the least Qt 6 window ($runs runs each, $(nproc) cores)"
-build/bench/bench/startup_probe "$runs" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
-
 wine=/usr/lib/wine/wine64
 if [ ! -d "$WINEPREFIX" ]; then
   "$wine" wineboot -i >/dev/null 2>&1
@@ -37,11 +35,17 @@ if [ ! -d "$WINEPREFIX" ]; then
   wineserver -w
 fi
 wineserver -p  # keep the wineserver up, so each run times the program, not Wine's boot
-echo "== Windows under Wine: DuanZu.exe against the least Win32 window"
-build/bench/bench/startup_probe "$runs" -- "$wine" build/windows/app/DuanZu.exe -- "$wine" build/windows/bench/floor_win32.exe
 
-echo "== Sizes"
+echo "$(date -u +%Y-%m-%d), $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), "\
+"$(. /etc/os-release && echo "$PRETTY_NAME"); $runs pairs after $warmup not counted"
+echo
+echo "| program against its floor | measure | program (median) | floor (median) | ratio min | ratio median | ratio max |"
+echo "| --- | --- | --- | --- | --- | --- | --- |"
+build/bench/bench/startup_probe duanzu "$runs" "$warmup" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
+build/bench/bench/startup_probe DuanZu.exe "$runs" "$warmup" -- "$wine" build/windows/app/DuanZu.exe \
+  -- "$wine" build/windows/bench/floor_win32.exe
+
+echo
 strip -o build/bench/duanzu.stripped build/bench/app/duanzu
-x86_64-w64-mingw32-strip -o build/bench/DuanZu.stripped.exe build/windows/app/DuanZu.exe
-stat -c '%n %s bytes' build/bench/app/duanzu build/bench/duanzu.stripped build/windows/app/DuanZu.exe \
-  build/bench/DuanZu.stripped.exe
+echo "Sizes: duanzu $(stat -c %s build/bench/app/duanzu) bytes ($(stat -c %s build/bench/duanzu.stripped) stripped);" \
+  "DuanZu.exe $(stat -c %s build/windows/app/DuanZu.exe) bytes (static, stripped)"

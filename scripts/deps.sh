@@ -11,7 +11,7 @@ run_packages=(
 )
 test_packages=(
   "${run_packages[@]}"
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev libxdamage-dev  # tests, benchmarks (the start-up probe)
   clang libclang-rt-14-dev            # sanitizers and libFuzzer
   clang-format clang-tidy             # the style check
   xvfb xauth xdotool xclip x11-utils  # a real X server for the end-to-end tests
