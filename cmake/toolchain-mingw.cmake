@@ -21,10 +21,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every program is one self-contained .exe: libstdc++, libgcc and winpthreads are
-# linked in, so it imports only DLLs that ship with Windows.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# linked in, so it imports only DLLs that ship with Windows. Each function and datum
+# in its own section, and the linker drops those nothing calls: the runtime brings
+# much that the program never uses.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--gc-sections")
 
 # The APIs of per-monitor DPI awareness (GetDpiForWindow, AdjustWindowRectExForDpi,
 # SystemParametersInfoForDpi) need Windows 10, version 1607, or later.
-set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -DUNICODE -D_UNICODE")
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -DUNICODE -D_UNICODE -ffunction-sections -fdata-sections")
 set(CMAKE_C_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT}")

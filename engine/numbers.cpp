@@ -1,6 +1,8 @@
 // Text-to-integer conversion, decimal formatting and checked 16-bit arithmetic.
 #include "engine/numbers.h"
 
+#include <array>
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -85,7 +87,13 @@ SmallInt ToSmallInt(std::string_view text, Quantity quantity) {
     return static_cast<SmallInt>(value);
 }
 
-std::string DecimalText(long long value) { return std::to_string(value); }
+std::string DecimalText(long long value) {
+    // std::to_chars: no locale and no printf machinery, which std::to_string brings
+    // into a statically linked program.
+    std::array<char, 24> digits{};  // a sign and the 19 digits of the longest long long
+    const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return {digits.data(), written.ptr};
+}
 
 namespace {
 

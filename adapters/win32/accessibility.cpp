@@ -22,6 +22,19 @@ void Annotate(IAccPropServices& services, HWND control, const MSAAPROPID& proper
     services.SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, wide.c_str());
 }
 
+// COM's entry points as ole32.dll exports them, spelled out: naming the declared
+// functions, even in decltype, makes GCC import ole32.dll at start.
+using CoInitializeExFunction = HRESULT(WINAPI*)(void* reserved, DWORD model);
+using CoCreateInstanceFunction = HRESULT(WINAPI*)(REFCLSID id, IUnknown* outer, DWORD context, REFIID interface_id,
+                                                  void** object);
+using CoUninitializeFunction = void(WINAPI*)();
+
+// The function `name` of the loaded `module`, or null.
+template <class Pointer>
+Pointer Function(HMODULE module, const char* name) {
+    return reinterpret_cast<Pointer>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 LRESULT CALLBACK AnnounceDialogs(int code, WPARAM wparam, LPARAM lparam) {
     if (code == HCBT_ACTIVATE) {
         const auto window = reinterpret_cast<HWND>(wparam);
@@ -42,14 +55,16 @@ Annotations::~Annotations() { Clear(); }
 void Annotations::Apply(const std::array<HWND, kControlCount>& controls) {
     if (applied_) return;
     applied_ = true;
+    ole32_ = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (ole32_ == nullptr) return;
+    const auto initialize = Function<CoInitializeExFunction>(ole32_, "CoInitializeEx");
+    const auto create = Function<CoCreateInstanceFunction>(ole32_, "CoCreateInstance");
+    if (initialize == nullptr || create == nullptr) return;
     // S_FALSE: COM was initialized on this thread already, and needs its uninitialize too.
-    com_initialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    com_initialized_ = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
     if (!com_initialized_) return;
     void* services = nullptr;
-    if (FAILED(
-            CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services))) {
-        return;
-    }
+    if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services))) return;
     services_ = static_cast<IAccPropServices*>(services);
     for (const ControlLayout& layout : kFormDzControls) {
         const HWND control = controls.at(IndexOf(layout.id));
@@ -77,8 +92,10 @@ void Annotations::Clear() {
         services_ = nullptr;
     }
     annotated_.clear();
-    if (com_initialized_) CoUninitialize();
+    if (com_initialized_) Function<CoUninitializeFunction>(ole32_, "CoUninitialize")();
     com_initialized_ = false;
+    if (ole32_ != nullptr) FreeLibrary(ole32_);
+    ole32_ = nullptr;
 }
 
 void AnnounceLiveChange(HWND box) { NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, box, OBJID_CLIENT, CHILDID_SELF); }

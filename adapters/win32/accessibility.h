@@ -15,8 +15,9 @@ struct IAccPropServices;
 // The table's names and descriptions, and the live setting of a live box, on the
 // controls' MSAA objects, which UI Automation reads too (Dynamic Annotation through
 // IAccPropServices). Made on the first WM_GETOBJECT, when assistive technology first
-// asks, so that a start without it loads no COM; taken off again before the controls
-// are destroyed.
+// asks: only then is COM (ole32.dll and what it loads) brought in, so a start without
+// assistive technology loads none of it. Taken off again before the controls are
+// destroyed.
 class Annotations {
   public:
     Annotations() = default;
@@ -31,6 +32,7 @@ class Annotations {
     void Clear();
 
   private:
+    HMODULE ole32_ = nullptr;
     IAccPropServices* services_ = nullptr;
     bool applied_ = false;
     bool com_initialized_ = false;

@@ -3,10 +3,29 @@
 
 #include <windows.h>
 
-#include <system_error>
+#include <array>
+#include <charconv>
+#include <stdexcept>
+#include <string>
 
-// Throws std::system_error with the calling thread's last error and `what`, the
-// name of the call that failed.
-[[noreturn]] inline void ThrowLastError(const char* what) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
-}
+// The call that Windows refused and the system's error code, worded for the error
+// report ("SetFocus 失败（错误代码 5）"). Not std::system_error: its message
+// tables and formatting would double the runtime linked into DuanZu.exe.
+class WindowsError : public std::runtime_error {
+  public:
+    WindowsError(const char* call, DWORD code) : std::runtime_error(Message(call, code)), code_(code) {}
+    DWORD Code() const { return code_; }
+
+  private:
+    static std::string Message(const char* call, DWORD code) {
+        std::array<char, 16> digits{};
+        const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), code);
+        return std::string(call) + " 失败（错误代码 " + std::string(digits.data(), written.ptr) + "）";
+    }
+
+    DWORD code_;
+};
+
+// Throws WindowsError with the calling thread's last error and `call`, the name of
+// the call that failed.
+[[noreturn]] inline void ThrowLastError(const char* call) { throw WindowsError(call, GetLastError()); }

@@ -137,6 +137,8 @@ void Win32Ui::Create(HINSTANCE instance, int show_command) {
 }
 
 void Win32Ui::RegisterWindowClass() const {
+    // No class icons: the window gets its own, of the sizes its DPI asks for
+    // (SetIcons), and nothing else loads an image.
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = WindowProc;
@@ -144,11 +146,6 @@ void Win32Ui::RegisterWindowClass() const {
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kClassName;
-    window_class.hIcon = static_cast<HICON>(
-        LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    window_class.hIconSm =
-        static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         ThrowLastError("RegisterClassExW");
     }

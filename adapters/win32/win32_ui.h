@@ -32,7 +32,7 @@ class Win32Ui : public UiOps {
     // Creates the window and its controls on the calling thread, sized for the DPI
     // of the primary monitor, centres it on that monitor's work area, shows it and
     // puts the focus in Text1. The icons come from the resource IDI_DUANZU of
-    // `instance`. Throws std::system_error when Windows refuses.
+    // `instance`. Throws WindowsError when Windows refuses.
     void Create(HINSTANCE instance, int show_command);
 
     // Runs the calling thread's message loop until WM_QUIT, which closing the window
