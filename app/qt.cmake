@@ -36,6 +36,9 @@ endif()
 # The release this tree builds: the project's version, and its date for the
 # metainfo's release entry and the manual page (ISO) and for the Debian changelog
 # (RFC 5322; lintian checks the weekday, the package test that both name one day).
+# The newest entry of the metainfo's releases and of assets/debian/changelog.in
+# takes them; for a new release, copy that entry below it with its old version and
+# date written out, then change these lines and the version in project().
 set(duanzu_release_date 2026-12-16)
 set(duanzu_changelog_date "Wed, 16 Dec 2026 00:00:00 +0000")
 
