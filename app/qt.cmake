@@ -65,14 +65,12 @@ configure_file("${PROJECT_SOURCE_DIR}/assets/debian/copyright.in" "doc/copyright
 configure_file("${PROJECT_SOURCE_DIR}/assets/debian/changelog.in" "doc/changelog" @ONLY)
 
 # Manual pages and changelog are gzipped as Debian wants them: -9, and -n for no
-# name or time stamp in the header, so a rebuild gives the same bytes.
-set(duanzu_gzipped "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.1.gz" "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.zh_CN.1.gz"
-                   "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz")
-foreach(gzipped IN LISTS duanzu_gzipped)
-  string(REGEX REPLACE "\\.gz$" "" plain "${gzipped}")
-  add_custom_command(OUTPUT "${gzipped}" COMMAND gzip -9nkf "${plain}" DEPENDS "${plain}" VERBATIM)
+# name or time stamp in the header, so every configure gives the same bytes. It runs
+# here, beside configure_file, so that installing and packaging need no build step
+# of their own (scripts/run.sh builds only the program).
+foreach(document IN ITEMS man/duanzu.1 man/duanzu.zh_CN.1 doc/changelog)
+  execute_process(COMMAND gzip -9nkf "${CMAKE_CURRENT_BINARY_DIR}/${document}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-add_custom_target(duanzu_documents ALL DEPENDS ${duanzu_gzipped})
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.zh_CN.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/zh_CN/man1"
         RENAME duanzu.1.gz)
