@@ -70,7 +70,7 @@ def check_metainfo(path, entry_name):
 
 
 def check_manual_page(path):
-    """A gzipped manual page for section 1 with the release's date and version; the
+    """A gzipped manual page duanzu(1) with the release's date and version; the
     gzip header carries no time stamp, so rebuilds give the same package."""
     if not os.path.exists(path):
         return [f"no manual page at {path}"]
