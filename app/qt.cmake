@@ -25,6 +25,58 @@ foreach(size IN LISTS duanzu_icon_sizes)
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME "${duanzu_app_id}.png")
 endforeach()
 
+# The web address in the metainfo, the manual page and the package. One setting with
+# the Windows build (app/win32.cmake); always ending in "/", so paths append to it.
+set(DUANZU_HOMEPAGE "https://duanzu.example/" CACHE STRING "The project's web address")
+set(duanzu_homepage "${DUANZU_HOMEPAGE}")
+if(NOT duanzu_homepage MATCHES "/$")
+  string(APPEND duanzu_homepage "/")
+endif()
+
+# The release this tree builds: the project's version, and its date for the
+# metainfo's release entry and the manual page (ISO) and for the Debian changelog
+# (RFC 5322; lintian checks the weekday, the package test that both name one day).
+# The newest entry of the metainfo's releases and of assets/debian/changelog.in
+# takes them; for a new release, copy that entry below it with its old version and
+# date written out, then change these lines and the version in project().
+set(duanzu_release_date 2026-12-16)
+set(duanzu_changelog_date "Wed, 16 Dec 2026 00:00:00 +0000")
+
+# What software centres list: the AppStream metainfo, under the desktop entry's id.
+configure_file("${PROJECT_SOURCE_DIR}/assets/${duanzu_app_id}.metainfo.xml.in" "${duanzu_app_id}.metainfo.xml" @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${duanzu_app_id}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+# The manual page, in English and in the window's Chinese.
+foreach(page IN ITEMS duanzu.1 duanzu.zh_CN.1)
+  configure_file("${PROJECT_SOURCE_DIR}/assets/${page}.in" "man/${page}" @ONLY)
+endforeach()
+
+# The Debian package's documents in share/doc/duanzu: the changelog (changelog.gz, the
+# name for a package that is its own upstream) and the machine-readable copyright
+# file, which carries the licence text of LICENSE indented as that format wants.
+set(CPACK_PACKAGE_CONTACT "DuanZu developers <duanzu@users.noreply.github.com>")
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" duanzu_license_text)
+string(FIND "${duanzu_license_text}" "Permission is hereby granted" duanzu_license_start)
+string(SUBSTRING "${duanzu_license_text}" ${duanzu_license_start} -1 duanzu_license_text)
+string(STRIP "${duanzu_license_text}" duanzu_license_text)
+string(REPLACE "\n\n" "\n.\n" duanzu_license_text "${duanzu_license_text}")
+string(REPLACE "\n" "\n " duanzu_license_text " ${duanzu_license_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
+configure_file("${PROJECT_SOURCE_DIR}/assets/debian/copyright.in" "doc/copyright" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/assets/debian/changelog.in" "doc/changelog" @ONLY)
+
+# Manual pages and changelog are gzipped as Debian wants them: -9, and -n for no
+# name or time stamp in the header, so every configure gives the same bytes. It runs
+# here, beside configure_file, so that installing and packaging need no build step
+# of their own (scripts/run.sh builds only the program).
+foreach(document IN ITEMS man/duanzu.1 man/duanzu.zh_CN.1 doc/changelog)
+  execute_process(COMMAND gzip -9nkf "${CMAKE_CURRENT_BINARY_DIR}/${document}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.zh_CN.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/zh_CN/man1"
+        RENAME duanzu.1.gz)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz" "${CMAKE_CURRENT_BINARY_DIR}/doc/copyright"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/duanzu")
+
 # `cpack` in the build tree makes a .deb for Debian 12. dpkg-shlibdeps finds the Qt
 # and C++ libraries the binary links; the platform plugins and Qt's Chinese texts
 # are loaded at run time, so they are named; a font with the Chinese glyphs is
@@ -33,12 +85,20 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME duanzu)
 set(CPACK_PACKAGE_VENDOR "DuanZu")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "段组: cut group of a three-digit lottery draw")
-set(CPACK_PACKAGE_DESCRIPTION "A small window that splits the digits 0 to 9 into three groups (complement pair, draw group, rest) for a three-digit draw.")
-set(CPACK_PACKAGE_CONTACT "DuanZu developers <duanzu@users.noreply.github.com>")
+# One line of the package description each, within 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "A small window for players of three-digit lottery draws: type the three"
+       "digits of a draw and it splits the digits 0 to 9 into three groups, the"
+       "complement pair, the draw group and the rest, shown on one line."
+       "The window is in Simplified Chinese. It only computes: it keeps no files"
+       "and opens no connections.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${duanzu_homepage}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debian ships binaries stripped; the debug symbols stay in the build tree.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei")
 include(CPack)

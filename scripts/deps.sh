@@ -19,6 +19,7 @@ test_packages=(
   g++-mingw-w64-x86-64                # the Windows cross build
   wine64 fonts-wqy-microhei           # running the Windows program and its tests
   python3 python3-pefile icoutils imagemagick  # checking and making the .exe's resources
+  appstream lintian                   # checking the metainfo file and the .deb
 )
 
 case "${1:-}" in

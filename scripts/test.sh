@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
-# Every build treats a compiler warning as an error.
+# Every build treats a compiler warning as an error. Besides the program's tests,
+# ctest here validates the AppStream metainfo (appstreamcli) and makes the .deb
+# with cpack and runs lintian on it.
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DDUANZU_QT=ON -DDUANZU_WERROR=ON
 cmake --build build/linux
 ctest --test-dir build/linux --output-on-failure
