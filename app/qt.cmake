@@ -25,9 +25,8 @@ foreach(size IN LISTS duanzu_icon_sizes)
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME "${duanzu_app_id}.png")
 endforeach()
 
-# The web address in the metainfo, the manual page and the package. One setting with
-# the Windows build (app/win32.cmake); always ending in "/", so paths append to it.
-set(DUANZU_HOMEPAGE "https://duanzu.example/" CACHE STRING "The project's web address")
+# The web address (DUANZU_HOMEPAGE, app/CMakeLists.txt) in the metainfo, the manual
+# page and the package, always ending in "/", so paths append to it.
 set(duanzu_homepage "${DUANZU_HOMEPAGE}")
 if(NOT duanzu_homepage MATCHES "/$")
   string(APPEND duanzu_homepage "/")

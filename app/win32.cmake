@@ -1,6 +1,6 @@
-# The Windows program DuanZu.exe: Win32 start-up and its resources.
-set(DUANZU_HOMEPAGE "https://duanzu.example/" CACHE STRING
-    "Web address in the Comments field of DuanZu.exe's version information")
+# The Windows program DuanZu.exe: Win32 start-up and its resources. The web address
+# (DUANZU_HOMEPAGE, app/CMakeLists.txt) goes into the Comments field of its version
+# information.
 
 # "1.00": the major version, a dot and the minor version in two digits.
 if(PROJECT_VERSION_MINOR LESS 10)
