@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(DUANZU_APP_ID));
     QApplication::setWindowIcon(AppIcon());
-    InstallChineseTranslations(app);
+    UseChineseLocale();
 
     WindowsDB::State state;  // lives as long as the process, beyond the window
     QtUi ui;

@@ -7,11 +7,8 @@ qt_add_executable(duanzu WIN32 main_qt.cpp)
 target_link_libraries(duanzu PRIVATE adapter_qt)
 # The desktop entry's id, which Wayland compositors match the window with.
 target_compile_definitions(duanzu PRIVATE DUANZU_APP_ID="${duanzu_app_id}")
-# The window's icon in every size of assets/, compiled into the binary under :/icons
-# (main_qt.cpp adds whatever it finds there) and installed into the hicolor theme.
-set(duanzu_icon_sizes 16 32 48 256)
-list(TRANSFORM duanzu_icon_sizes PREPEND "${PROJECT_SOURCE_DIR}/assets/duanzu-" OUTPUT_VARIABLE duanzu_icon_files)
-list(TRANSFORM duanzu_icon_files APPEND ".png")
+# The window's icon in every size (CMakeLists.txt), compiled into the binary under
+# :/icons (main_qt.cpp adds whatever it finds there) and installed into the hicolor theme.
 qt_add_resources(duanzu duanzu_icons PREFIX /icons BASE "${PROJECT_SOURCE_DIR}/assets" FILES ${duanzu_icon_files})
 
 # Installation: the binary, a desktop entry under the program's reverse-DNS id and

@@ -1,6 +1,8 @@
-// The toolkit's floor for start-up: the least Qt 6 Widgets program with a window of
-// DuanZu's size and kinds of controls, and nothing else.
+// The toolkit's floor for start-up: the least Qt 6 Widgets program that shows the
+// same window as duanzu (caption, size, controls, captions and window icon) and
+// does nothing else.
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +10,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "256"}) {
+        icon.addFile(QStringLiteral(":/icons/duanzu-%1.png").arg(QLatin1String(size)));
+    }
+    QApplication::setWindowIcon(icon);
     QWidget window;
     window.setWindowTitle(QStringLiteral("段组"));
     window.setFixedSize(360, 69);

@@ -1,5 +1,7 @@
-// The toolkit's floor for start-up on Windows: the least Win32 program with a window
-// of DuanZu's size and kinds of controls, and nothing else.
+// The toolkit's floor for start-up on Windows: the least Win32 program that shows
+// the same window as DuanZu.exe (caption, size, controls, captions in a font with
+// the Chinese glyphs, common controls 6 and DPI awareness from the same manifest,
+// the same icon) and does nothing else.
 #include <windows.h>
 
 namespace {
@@ -10,6 +12,11 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
         return 0;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+HICON Icon(HINSTANCE instance, int width_metric, int height_metric) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(width_metric),
+                                         GetSystemMetrics(height_metric), 0));
 }
 
 }  // namespace
@@ -28,6 +35,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     HWND window =
         CreateWindowW(L"Floor", L"\u6BB5\u7EC4", style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                       frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon(instance, SM_CXICON, SM_CYICON)));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icon(instance, SM_CXSMICON, SM_CYSMICON)));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    metrics.lfMessageFont.lfCharSet = GB2312_CHARSET;
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
     struct Child {
         const wchar_t* kind;
         const wchar_t* text;
@@ -45,9 +59,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         {L"BUTTON", L"Command3", 824, 16, 81, 33},
     };
     for (const Child& child : children) {
-        const DWORD border = child.kind[0] == L'E' ? WS_BORDER : 0;
-        CreateWindowW(child.kind, child.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | border, child.x, child.y,
-                      child.width, child.height, window, nullptr, instance, nullptr);
+        const DWORD edge = child.kind[0] == L'E' ? WS_EX_CLIENTEDGE : 0;
+        const HWND control = CreateWindowExW(edge, child.kind, child.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, child.x,
+                                             child.y, child.width, child.height, window, nullptr, instance, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     ShowWindow(window, show);
     MSG message;

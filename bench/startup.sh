@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Start-up and size figures: duanzu against the least Qt window (the toolkit's
-# floor), and DuanZu.exe under Wine against the least Win32 window, each pair on a
-# private Xvfb; then the binaries' sizes. Prints figures; judges nothing.
+# Start-up and size figures: duanzu against the least Qt program with the same
+# window (the toolkit's floor), and DuanZu.exe under Wine against the least Win32
+# program with the same window, on a private Xvfb; each floor also against its bare
+# window without icon (and, on Windows, manifest and Chinese font), which shows what
+# the same window costs any program. Then the binaries' sizes. Prints figures;
+# judges nothing.
 #   bench/startup.sh [RUNS [WARMUP]]      (default 31 and 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +15,7 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUANZU_BENCH=ON 
 cmake --build build/bench >/dev/null
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain cmake/toolchain-mingw.cmake \
   -DDUANZU_BENCH=ON >/dev/null
-cmake --build build/windows --target DuanZu floor_win32 >/dev/null
+cmake --build build/windows --target DuanZu floor_win32 floor_win32_bare >/dev/null
 
 exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -41,9 +44,13 @@ echo "$(date -u +%Y-%m-%d), $(nproc) cores ($(grep -m1 'model name' /proc/cpuinf
 echo
 echo "| program against its floor | measure | program (median) | floor (median) | ratio min | ratio median | ratio max |"
 echo "| --- | --- | --- | --- | --- | --- | --- |"
-build/bench/bench/startup_probe duanzu "$runs" "$warmup" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
-build/bench/bench/startup_probe DuanZu.exe "$runs" "$warmup" -- "$wine" build/windows/app/DuanZu.exe \
+probe=build/bench/bench/startup_probe
+$probe duanzu "$runs" "$warmup" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
+$probe "DuanZu.exe (Wine)" "$runs" "$warmup" -- "$wine" build/windows/app/DuanZu.exe \
   -- "$wine" build/windows/bench/floor_win32.exe
+$probe "Qt floor against the bare one" "$runs" "$warmup" -- build/bench/bench/floor_qt -- build/bench/bench/floor_qt_bare
+$probe "Win32 floor against the bare one" "$runs" "$warmup" -- "$wine" build/windows/bench/floor_win32.exe \
+  -- "$wine" build/windows/bench/floor_win32_bare.exe
 
 echo
 strip -o build/bench/duanzu.stripped build/bench/app/duanzu

@@ -36,11 +36,22 @@ QAccessibleInterface* FormDzAccessible(const QString& class_name, QObject* objec
     return new QAccessibleWidget(widget, QAccessible::Window);
 }
 
+// Installs Qt's Chinese texts as a box's context menu is about to open.
+class ChineseTextsOnDemand : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu) InstallQtChineseTexts();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A modal box with one button "确定" that closes it; Esc and the close box close it
 // too, since a box with a single button makes that button its escape button. Qt
 // publishes it as an alert named by its title; its text is its description too, so
 // a screen reader speaks it as the box opens.
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    InstallQtChineseTexts();
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setAccessibleDescription(text);
@@ -91,6 +102,7 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
             auto* box = new QLineEdit(window_.get());
             // QLineEdit cuts text at 32767 characters by default; the boxes have no limit.
             box->setMaxLength(std::numeric_limits<int>::max());
+            box->installEventFilter(new ChineseTextsOnDemand(box));
             box->setText(caption);
             widget = box;
             break;
@@ -189,12 +201,20 @@ void QtUi::Deliver(Control control, Event event) {
     if (form_ != nullptr) form_->Dispatch(control, event);
 }
 
-bool InstallChineseTranslations(QApplication& app) {
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+void UseChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
+
+QString QtChineseTextsPath() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+}
+
+bool InstallQtChineseTexts() {
+    static const bool installed = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (!translator->load(QtChineseTextsPath())) {
+            delete translator;
+            return false;
+        }
+        return QCoreApplication::installTranslator(translator);
+    }();
+    return installed;
 }

@@ -10,8 +10,8 @@
 #include "window/form_dz.h"
 #include "window/port.h"
 
-class QApplication;
 class QLineEdit;
+class QString;
 class QWidget;
 
 class QtUi : public UiOps {
@@ -58,8 +58,15 @@ class QtUi : public UiOps {
     Form_Dz* form_ = nullptr;
 };
 
-// Makes Chinese (PRC) the program's locale and installs Qt's own Simplified Chinese
-// texts (qtbase_zh_CN.qm from Qt's translations folder), so the boxes' context
-// menus read in Chinese whatever the system locale. Returns false when the file is
-// missing; Qt's own texts then stay English.
-bool InstallChineseTranslations(QApplication& app);
+// Makes Chinese (PRC) the program's locale. Qt's own Simplified Chinese texts, which
+// only a box's context menu and a message box show, are installed when the first of
+// them opens (InstallQtChineseTexts), not at start.
+void UseChineseLocale();
+
+// Installs Qt's own Simplified Chinese texts (qtbase_zh_CN.qm from Qt's translations
+// folder) once, so that they read in Chinese whatever the system locale; later calls
+// do nothing. Returns false when the file is missing: Qt's own texts stay English.
+bool InstallQtChineseTexts();
+
+// Where InstallQtChineseTexts finds Qt's Simplified Chinese texts.
+QString QtChineseTextsPath();

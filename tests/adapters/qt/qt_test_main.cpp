@@ -1,7 +1,8 @@
-// The Qt widget tests' entry: one QApplication for all tests, with the same Chinese
-// Qt texts the program installs.
+// The Qt widget tests' entry: one QApplication for all tests, in the program's
+// Chinese locale; Qt's own Chinese texts must be there for the window to install.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 
 #include "adapters/qt/qt_ui.h"
@@ -11,8 +12,9 @@ int main(int argc, char* argv[]) {
     // Listing the tests (CTest's discovery at build time) needs no display.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
-    if (!InstallChineseTranslations(app)) {
-        fprintf(stderr, "qtbase_zh_CN.qm not found in Qt's translations folder\n");
+    UseChineseLocale();
+    if (!QFile::exists(QtChineseTextsPath())) {
+        fprintf(stderr, "%s not found\n", qPrintable(QtChineseTextsPath()));
         return 1;
     }
     return RUN_ALL_TESTS();

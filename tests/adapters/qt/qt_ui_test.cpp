@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -131,9 +132,14 @@ TEST(QtStartUp, LabelsSitInPlaceAndFitTheirCaptions) {
     }
 }
 
+// Qt's own texts come in Chinese, installed as the first context menu opens.
 TEST(QtStartUp, BoxContextMenuReadsInChinese) {
     Window window;
-    std::unique_ptr<QMenu> menu(static_cast<QLineEdit&>(window.ControlNamed("Text1")).createStandardContextMenu());
+    QWidget& box = window.ControlNamed("Text1");
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&box, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu opened";
     int entries = 0;
     for (QAction* action : menu->actions()) {
         if (action->isSeparator()) continue;
@@ -143,6 +149,7 @@ TEST(QtStartUp, BoxContextMenuReadsInChinese) {
         EXPECT_TRUE(chinese) << text.toStdString();
     }
     EXPECT_GT(entries, 0);
+    menu->close();
 }
 
 // ---- Keyboard flow ----

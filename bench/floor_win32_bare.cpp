@@ -1,0 +1,62 @@
+// The bare floor for start-up on Windows: the least Win32 program with a window of
+// DuanZu's size and kinds of controls, without its manifest, icon and Chinese font;
+// it shows what those cost.
+#include <windows.h>
+
+namespace {
+
+LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = FloorProc;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = L"Floor";
+    RegisterClassW(&window_class);
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame{0, 0, 360, 69};
+    AdjustWindowRect(&frame, style, FALSE);
+    HWND window =
+        CreateWindowW(L"Floor", L"\u6BB5\u7EC4", style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                      frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    struct Child {
+        const wchar_t* kind;
+        const wchar_t* text;
+        int x, y, width, height;
+    };
+    const Child children[] = {
+        {L"STATIC", L"\u5F00\u5956\u53F7\uFF1A", 8, 16, 48, 12},
+        {L"EDIT", L"", 64, 8, 33, 20},
+        {L"EDIT", L"", 104, 8, 33, 20},
+        {L"EDIT", L"", 144, 8, 33, 20},
+        {L"EDIT", L"", 64, 40, 289, 20},
+        {L"BUTTON", L"\u6BB5  \u7EC4", 184, 8, 81, 20},
+        {L"BUTTON", L"\u6E05\u7A7A", 272, 8, 81, 20},
+        {L"STATIC", L"\u65AD  \u7EC4\uFF1A", 8, 40, 48, 12},
+        {L"BUTTON", L"Command3", 824, 16, 81, 33},
+    };
+    for (const Child& child : children) {
+        const DWORD border = child.kind[0] == L'E' ? WS_BORDER : 0;
+        CreateWindowW(child.kind, child.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | border, child.x, child.y,
+                      child.width, child.height, window, nullptr, instance, nullptr);
+    }
+    ShowWindow(window, show);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return 0;
+}
