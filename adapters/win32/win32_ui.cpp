@@ -79,15 +79,15 @@ HFONT CreateMessageFont(UINT dpi) {
     return font;
 }
 
-// The size of `caption` drawn in `font` on `control`.
-SIZE CaptionExtent(HWND control, HFONT font, std::string_view caption) {
+// The size of `caption` drawn in `font` on `window`'s display.
+SIZE CaptionExtent(HWND window, HFONT font, std::string_view caption) {
     const std::wstring text = Widen(caption);
     SIZE size{};
-    const HDC dc = GetDC(control);
+    const HDC dc = GetDC(window);
     const HGDIOBJ old_font = SelectObject(dc, font);
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old_font);
-    ReleaseDC(control, dc);
+    ReleaseDC(window, dc);
     return size;
 }
 
@@ -119,7 +119,7 @@ void Win32Ui::Create(HINSTANCE instance, int show_command) {
     RegisterWindowClass();
 
     // Made hidden on the primary monitor's work area, so that its DPI is the one the
-    // window is sized for (OnCreate); then centred there.
+    // controls are made for (OnCreate); then sized and centred there.
     const RECT work = PrimaryWorkArea();
     const std::wstring caption = Widen(kFormDz.caption);
     const HWND hwnd = CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, work.left, work.top, 0,
@@ -154,7 +154,7 @@ void Win32Ui::RegisterWindowClass() const {
 void Win32Ui::CentreOnWorkArea(const RECT& work) {
     const SIZE size = WindowSize(dpi_);
     SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - size.cx) / 2,
-                 work.top + (work.bottom - work.top - size.cy) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 work.top + (work.bottom - work.top - size.cy) / 2, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int Win32Ui::RunMessageLoop() {
@@ -205,8 +205,9 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT Win32Ui::OnCreate() {
     try {
         dpi_ = GetDpiForWindow(hwnd_);
+        font_ = CreateMessageFont(dpi_);
         CreateControls();
-        ApplyDpi(dpi_);
+        SetIcons(dpi_);
         last_focus_ = ControlWindow(kFocusCycle.front());
         return 0;
     } catch (...) {
@@ -216,42 +217,47 @@ LRESULT Win32Ui::OnCreate() {
 }
 
 void Win32Ui::CreateControls() {
+    // Each made at its place for the window's DPI and in its font, so nothing has to
+    // be moved or drawn again before the window shows.
     for (const ControlLayout* layout : CreationOrder()) {
         const std::wstring caption = Widen(layout->caption);
-        const HWND control =
-            CreateWindowExW(layout->kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0, ControlClass(layout->kind),
-                            caption.c_str(), ControlStyle(*layout), 0, 0, 0, 0, hwnd_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout->id))), instance_, nullptr);
+        const RECT place = PlaceOf(*layout, dpi_);
+        const HWND control = CreateWindowExW(
+            layout->kind == ControlKind::TextBox ? WS_EX_CLIENTEDGE : 0, ControlClass(layout->kind), caption.c_str(),
+            ControlStyle(*layout), place.left, place.top, place.right - place.left, place.bottom - place.top, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout->id))), instance_, nullptr);
         if (control == nullptr) ThrowLastError("CreateWindowExW");
         controls_.at(IndexOf(layout->id)) = control;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         if (layout->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
         SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
     }
 }
 
-void Win32Ui::ApplyDpi(UINT dpi) {
-    dpi_ = dpi;
-    const HFONT font = CreateMessageFont(dpi);
-    PlaceControls(font, dpi);
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = font;
-
-    const SIZE window = WindowSize(dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetIcons(dpi);
+RECT Win32Ui::PlaceOf(const ControlLayout& layout, UINT dpi) const {
+    const int left = Scale(layout.left, dpi);
+    const int top = Scale(layout.top, dpi);
+    // A label takes the size of its caption in the window's font.
+    const SIZE size = layout.kind == ControlKind::Label ? CaptionExtent(hwnd_, font_, layout.caption)
+                                                        : SIZE{Scale(layout.width, dpi), Scale(layout.height, dpi)};
+    return RECT{left, top, left + size.cx, top + size.cy};
 }
 
-void Win32Ui::PlaceControls(HFONT font, UINT dpi) {
+void Win32Ui::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    const HFONT old_font = std::exchange(font_, CreateMessageFont(dpi));
     for (const ControlLayout& layout : kFormDzControls) {
         const HWND control = ControlWindow(layout.id);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        // Labels take the size of their caption in their font.
-        const SIZE size = layout.kind == ControlKind::Label ? CaptionExtent(control, font, layout.caption)
-                                                            : SIZE{Scale(layout.width, dpi), Scale(layout.height, dpi)};
-        SetWindowPos(control, nullptr, Scale(layout.left, dpi), Scale(layout.top, dpi), size.cx, size.cy,
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        const RECT place = PlaceOf(layout, dpi);
+        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(control, nullptr, TRUE);
     }
+    DeleteObject(old_font);
+    const SIZE window = WindowSize(dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetIcons(dpi);
 }
 
 void Win32Ui::SetIcons(UINT dpi) {

@@ -69,10 +69,12 @@ class Win32Ui : public UiOps {
 
     void RegisterWindowClass() const;
     void CentreOnWorkArea(const RECT& work);
+    // The controls, at their places for dpi_ and in font_.
     void CreateControls();
-    // Font, control places, window size and icons for `dpi`.
+    // Where `layout`'s control goes at `dpi`, in the client area.
+    RECT PlaceOf(const ControlLayout& layout, UINT dpi) const;
+    // Font, control places, window size and icons for a new `dpi`.
     void ApplyDpi(UINT dpi);
-    void PlaceControls(HFONT font, UINT dpi);
     void SetIcons(UINT dpi);
     SIZE WindowSize(UINT dpi) const;
     // A modal box owned by the window; returns at once while the window is closing.
