@@ -154,7 +154,12 @@ const ui = {
       box.setAttribute('aria-labelledby', 'box-caption');
       box.setAttribute('aria-describedby', 'box-text');
       const body = element('div', 'body');
-      if (warning) body.append(element('div', 'sign'));
+      if (warning) {
+        const sign = element('img', 'sign');
+        sign.src = 'warning.svg';
+        sign.alt = '';
+        body.append(sign);
+      }
       const message = element('p', 'text', text);
       message.id = 'box-text';
       body.append(message);
