@@ -2,13 +2,16 @@
 // built site, Debian's Chromium driven by puppeteer-core, a watch on the console
 // for errors and Content-Security-Policy violations, and the page's controls.
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 // The built page folder: build/web/site unless SITE names another.
-export const site = process.env.SITE ?? new URL('../../../build/web/site', import.meta.url).pathname;
+export const site = process.env.SITE || new URL('../../../build/web/site', import.meta.url).pathname;
+if (!existsSync(join(site, 'index.html'))) {
+  throw new Error(`no built page in ${site}: build it first (scripts/web.sh or scripts/test.sh), or set SITE`);
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
