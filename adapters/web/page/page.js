@@ -11,7 +11,7 @@ const seen = [];      // a box's text as last reported or set: one report per ch
 let cycle = [];       // the controls that take the focus, in focus order
 let frame = null;     // the window: caption bar and client area
 let client = null;
-let window_ui = 0;    // the C++ WebUi, handed back with every event
+let windowUi = 0;    // the C++ WebUi, handed back with every event
 let pending = 0;      // events reported and not yet handled to their end
 
 // Asyncify keeps one suspended C++ stack. A handler that waits in a modal box is
@@ -23,7 +23,7 @@ function report(control) {
   if (++pending === 1) frame.setAttribute('aria-busy', 'true');
   queue = queue
     .then(() => Module.ccall('DispatchEvent', null, ['number', 'number', 'number'],
-      [window_ui, control, raises[control]], { async: true }))
+      [windowUi, control, raises[control]], { async: true }))
     .catch((error) => console.error('DuanZu: ' + error))
     .finally(() => { if (--pending === 0) frame.removeAttribute('aria-busy'); });
 }
@@ -66,10 +66,44 @@ function fitToWidth() {
   if (scale < 1) frame.style.zoom = String(scale);
 }
 
+// Opens a modal box with a caption bar, the warning sign if asked for, the text and
+// one button; `closed` runs once it has closed, however that was done.
+function openModal(text, title, button, warning, closed) {
+  const owner = document.activeElement;
+  const box = element('dialog', 'box');
+  box.setAttribute('aria-labelledby', 'box-caption');
+  box.setAttribute('aria-describedby', 'box-text');
+  const body = element('div', 'body');
+  if (warning) {
+    const sign = element('img', 'sign');
+    sign.src = 'warning.svg';
+    sign.alt = '';
+    body.append(sign);
+  }
+  const message = element('p', 'text', text);
+  message.id = 'box-text';
+  body.append(message);
+  const ok = element('button', '', button);
+  ok.type = 'button';
+  ok.addEventListener('click', () => box.close());
+  const buttons = element('div', 'buttons');
+  buttons.append(ok);
+  box.append(captionBar(title, 'box-caption'), body, buttons);
+  box.addEventListener('close', () => {
+    box.remove();
+    // The control that had the focus takes it back, as when a desktop box closes.
+    if (owner && owner.isConnected) owner.focus({ preventScroll: true });
+    closed();
+  });
+  document.body.append(box);
+  box.showModal();
+  ok.focus();
+}
+
 // The DOM operations the C++ side calls (EM_JS in web_ui.cpp).
 const ui = {
   createWindow(owner, name, caption, width, height) {
-    window_ui = owner;
+    windowUi = owner;
     document.title = caption;
     frame = element('div', 'window');
     frame.id = name;
@@ -146,38 +180,16 @@ const ui = {
   },
 
   // A modal box: the rest of the page is inert until it closes, by its button or
-  // by Esc. The promise resolves once it has closed and never rejects.
+  // by Esc. The promise resolves once it has closed and never rejects: a rejection
+  // would leave the suspended C++ handler waiting for good.
   showBox(text, title, button, warning) {
     return new Promise((resolve) => {
-      const owner = document.activeElement;
-      const box = element('dialog', 'box');
-      box.setAttribute('aria-labelledby', 'box-caption');
-      box.setAttribute('aria-describedby', 'box-text');
-      const body = element('div', 'body');
-      if (warning) {
-        const sign = element('img', 'sign');
-        sign.src = 'warning.svg';
-        sign.alt = '';
-        body.append(sign);
-      }
-      const message = element('p', 'text', text);
-      message.id = 'box-text';
-      body.append(message);
-      const ok = element('button', '', button);
-      ok.type = 'button';
-      ok.addEventListener('click', () => box.close());
-      const buttons = element('div', 'buttons');
-      buttons.append(ok);
-      box.append(captionBar(title, 'box-caption'), body, buttons);
-      box.addEventListener('close', () => {
-        box.remove();
-        // The control that had the focus takes it back, as when a desktop box closes.
-        if (owner && owner.isConnected) owner.focus({ preventScroll: true });
+      try {
+        openModal(text, title, button, warning, resolve);
+      } catch (error) {
+        console.error('DuanZu: the box could not open: ' + error);
         resolve();
-      });
-      document.body.append(box);
-      box.showModal();
-      ok.focus();
+      }
     });
   },
 };

@@ -80,6 +80,12 @@ async function enterDraw(page, draw) {
   }
 }
 
+// Waits until the open box's warning sign has loaded and has a size.
+const signDrawn = (page) => page.waitForFunction(() => {
+  const sign = document.querySelector('dialog[open] .sign');
+  return sign !== null && sign.complete && sign.naturalWidth > 0;
+}, { timeout: 5000 });
+
 const boxes = (page) => page.evaluate(() => ['Text1', 'Text2', 'Text3', 'Text6'].map((name) =>
   document.getElementById(name).value));
 
@@ -310,8 +316,7 @@ test('bad input: a report with the warning sign names the box; nothing is lost a
       await click(page, 'Command5');
       const box = await openBox(page);
       assert.deepEqual(box, { title: '段组', text: report, warning: true, buttons: ['确定'] });
-      assert.equal(await page.$eval('dialog .sign', (sign) => sign.complete && sign.naturalWidth > 0), true,
-        'the warning sign is drawn');
+      await signDrawn(page);
       await key(page, 'Escape');  // Esc closes the box as its one button does
       assert.equal(await openBox(page), null);
       assert.deepEqual((await boxes(page)).slice(0, 3), draw, 'every box keeps what was typed');
@@ -461,7 +466,7 @@ test('offline: after one visit the page opens and works with the network off', a
   // The first report after going offline still has its sign.
   await click(page, 'Command1');
   await click(page, 'Command5');
-  assert.equal(await page.$eval('dialog .sign', (sign) => sign.complete && sign.naturalWidth > 0), true);
+  await signDrawn(page);
   await key(page, 'Enter');
   await page.setOfflineMode(false);
   assert.deepEqual(problems(), [], 'no console error, page error or policy violation');
