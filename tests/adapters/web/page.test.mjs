@@ -286,16 +286,29 @@ test('the hand-worked draws give their lines; a draw digit without a candidate o
   }
 });
 
-test('清空 empties the three boxes, keeps the line and puts the focus in Text1, also when they are empty', async () => {
+test('清空 empties the three boxes, the focus passing each change on, and ends in Text1; the line stays', async () => {
   const { page, done } = await openPage();
   for (const digit of '123') await key(page, digit);
   await key(page, 'Space');
-  await click(page, 'Command1');
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Command1');
+  // Every control that takes the focus while the button runs, nested moves included:
+  // each box that really changes reports it inside the step that set it.
+  await page.evaluate(() => {
+    document.addEventListener('focusin', (event) => globalThis.focusTrail.push(event.target.id));
+  });
+  const trail = async (press) => {
+    await page.evaluate(() => { globalThis.focusTrail = []; });
+    await press();
+    return page.evaluate(() => globalThis.focusTrail);
+  };
+  assert.deepEqual(await trail(() => key(page, 'Space')), ['Text2', 'Text3', 'Command5', 'Text1']);
   assert.deepEqual(await boxes(page), ['', '', '', '36-874-01259']);
-  assert.equal(await focusName(page), 'Text1');
-  await click(page, 'Command1');
+  // With the boxes empty, nothing changes and the focus goes straight to Text1.
+  await shiftTab(page);
+  assert.equal(await focusName(page), 'Command1');
+  assert.deepEqual(await trail(() => key(page, 'Space')), ['Text1']);
   assert.deepEqual(await boxes(page), ['', '', '', '36-874-01259']);
-  assert.equal(await focusName(page), 'Text1');
   await done();
 });
 
