@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Draws the DuanZu application icon (a red tile crossed by a white bar cut into 2-3-5 groups) and writes assets/duanzu.ico plus assets/duanzu-{16,32,48,256}.png; run it from anywhere with `python3 assets/make_icon.py`.
+# Draws the DuanZu application icon (a red tile crossed by a white bar cut into 2-3-5 groups) and writes assets/duanzu.ico plus assets/duanzu-{16,32,48,256}.png and the web page's duanzu-{192,512}.png; run it from anywhere with `python3 assets/make_icon.py`.
 """Reproducible generator for the DuanZu application icon.
 
 The design lives on a 16 x 16 unit grid so that the 16 px rendering is
@@ -25,6 +25,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PNG_SIZES = (16, 32, 48, 256)
+# The sizes a web app manifest asks for (home screens and splash screens); not in the .ico.
+WEB_PNG_SIZES = (192, 512)
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 # ---------------------------------------------------------------- design --
@@ -242,12 +244,14 @@ def main():
     for size in PNG_SIZES:
         pngs[size] = encode_png(images[size])
         write(os.path.join(HERE, "duanzu-%d.png" % size), pngs[size])
+    for size in WEB_PNG_SIZES:
+        write(os.path.join(HERE, "duanzu-%d.png" % size), encode_png(render(size)))
     ico_path = os.path.join(HERE, "duanzu.ico")
     build_ico(images, pngs, ico_path)
     with open(ico_path, "rb") as f:
         check_ico(f.read(), images, pngs)
     print("wrote %s and duanzu-{%s}.png; ICO check passed"
-          % (os.path.relpath(ico_path), ",".join(str(s) for s in PNG_SIZES)))
+          % (os.path.relpath(ico_path), ",".join(str(s) for s in PNG_SIZES + WEB_PNG_SIZES)))
     return 0
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, only those missing.
 #   deps.sh run    what building and starting the Linux program needs
-#   deps.sh test   what building everything and running every test needs
+#   deps.sh web    what building the browser page needs
+#   deps.sh test   what building everything and running every test needs; also the
+#                  browser tests' node packages (npm ci in tests/adapters/web)
 set -euo pipefail
 
 run_packages=(
@@ -9,8 +11,14 @@ run_packages=(
   qt6-base-dev qt6-translations-l10n  # the Qt 6 Widgets program, its Chinese translations
   fonts-noto-cjk                      # a face with the Chinese glyphs of the captions
 )
+web_packages=(
+  cmake ninja-build python3
+  emscripten                          # the browser page (WebAssembly)
+)
 test_packages=(
   "${run_packages[@]}"
+  "${web_packages[@]}"
+  chromium                            # the browser the page's tests drive
   googletest libgtest-dev libbenchmark-dev libxdamage-dev  # tests, benchmarks (the start-up probe)
   clang libclang-rt-14-dev            # sanitizers and libFuzzer
   clang-format clang-tidy             # the style check
@@ -24,9 +32,17 @@ test_packages=(
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|web" >&2; exit 2 ;;
 esac
+
+# emcc and the browser tests run under node. A node that is already installed (for
+# example Node 20 with npm from another source) stays: Debian's nodejs is taken only
+# when there is none.
+if [ "$1" != run ] && ! command -v node >/dev/null; then
+  wanted+=(nodejs npm)
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -34,10 +50,20 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+# The browser tests' driver, puppeteer-core, exactly as package-lock.json pins it;
+# it brings no browser (the tests use Debian's chromium).
+if [ "$1" = test ]; then
+  web_tests="$(dirname "$0")/../tests/adapters/web"
+  if ! (cd "$web_tests" && npm ls --depth=0 >/dev/null 2>&1); then
+    command -v npm >/dev/null || { echo "node is installed but npm is not: install npm for it" >&2; exit 1; }
+    (cd "$web_tests" && npm ci --no-audit --no-fund)
+  fi
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Linux build (engine, handlers, Qt
-# program) and the Windows cross build (DuanZu.exe, tested under Wine).
+# program), the Windows cross build (DuanZu.exe, tested under Wine) and the
+# browser page (WebAssembly, tested in Chromium).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -32,5 +33,13 @@ cmake -S . -B build/windows --toolchain cmake/toolchain-mingw.cmake -G Ninja -DC
 cmake --build build/windows
 ctest --test-dir build/windows --output-on-failure
 
-# Formatting and clang-tidy on the code of both builds (.clang-format, .clang-tidy).
-scripts/check-style.sh build/linux build/windows
+# The browser page, built with Debian's Emscripten into build/web/site, and its
+# tests: node drives the page in Debian's Chromium (headless) with real keyboard,
+# mouse and touch input, and replays the random sessions against the in-memory
+# window (tests/adapters/web).
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=ON -DDUANZU_WERROR=ON
+cmake --build build/web
+ctest --test-dir build/web --output-on-failure
+
+# Formatting and clang-tidy on the code of the three builds (.clang-format, .clang-tidy).
+scripts/check-style.sh build/linux build/windows build/web

@@ -1,0 +1,528 @@
+// The page in Debian's Chromium, driven with real keyboard, mouse, touch and input
+// method events: start-up and layout, the keyboard flow, the commands, the modal
+// boxes, bad input, the offline copy, a phone's screen, and the page's policy.
+//   SITE=.../site REFERENCE=.../reference.json SCREENSHOTS=dir node --test page.test.mjs
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { serve, launch, watch, ready, settled, openBox, focusName, textOf, site, readFile } from './browser.mjs';
+
+const reference = JSON.parse(readFile(process.env.REFERENCE));
+const screenshots = process.env.SCREENSHOTS ?? join(site, '..', 'screenshots');
+
+let server;
+let chromium;
+let shared;  // the browser context of most tests: one cache, one service worker
+before(async () => {
+  server = await serve(site);
+  chromium = await launch();
+  shared = await chromium.browser.createBrowserContext();
+  mkdirSync(screenshots, { recursive: true });
+});
+after(async () => {
+  await chromium?.close();
+  await server?.stop();
+});
+
+// A freshly loaded page in the tests' browser context (or in a context of its own
+// for `url`); `done` fails the test on any console error, page error or policy
+// violation the page met, and closes it.
+async function openPage(viewport = { width: 800, height: 600 }, url = server.url) {
+  const context = url === server.url ? shared : await chromium.browser.createBrowserContext();
+  await context.overridePermissions(url, ['clipboard-read', 'clipboard-sanitized-write']);
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const log = await watch(page);
+  await page.goto(url);
+  await ready(page);
+  return {
+    page,
+    problems: log.problems,
+    done: async () => {
+      assert.deepEqual(log.problems(), [], 'no console error, page error or policy violation');
+      await (context === shared ? page.close() : context.close());
+    },
+  };
+}
+
+async function key(page, name) {
+  await page.keyboard.press(name);
+  await settled(page);
+}
+
+async function shiftTab(page) {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+}
+
+async function click(page, name) {
+  await page.click(`#${name}`);
+  await settled(page);
+}
+
+// Pastes `text` into the focused box with Ctrl+V: one change, however long.
+async function paste(page, text) {
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.keyboard.press('KeyV', { commands: ['Paste'] });
+  await settled(page);
+}
+
+// Enters a draw box by box from Text1 on, each text pasted (a one-character text
+// typed would do the same; a longer one typed would move the focus after its first
+// character); an empty box is passed with Tab.
+async function enterDraw(page, draw) {
+  await click(page, 'Text1');
+  for (const text of draw) {
+    if (text === '') await key(page, 'Tab');
+    else await paste(page, text);
+  }
+}
+
+// Waits until the open box's warning sign has loaded and has a size.
+const signDrawn = (page) => page.waitForFunction(() => {
+  const sign = document.querySelector('dialog[open] .sign');
+  return sign !== null && sign.complete && sign.naturalWidth > 0;
+}, { timeout: 5000 });
+
+const boxes = (page) => page.evaluate(() => ['Text1', 'Text2', 'Text3', 'Text6'].map((name) =>
+  document.getElementById(name).value));
+
+test('start-up: the caption, the client area centred, the focus in Text1', async () => {
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  assert.equal(await page.title(), '段组');
+  const facts = await page.evaluate(() => {
+    const frame = document.getElementById('Form_Dz');
+    const client = frame.querySelector('.client').getBoundingClientRect();
+    const outer = frame.getBoundingClientRect();
+    return {
+      caption: frame.querySelector('.caption .title').textContent,
+      client: [client.width, client.height],
+      centre: [outer.x + outer.width / 2 - innerWidth / 2, outer.y + outer.height / 2 - innerHeight / 2],
+      scrolls: document.scrollingElement.scrollWidth > innerWidth || document.scrollingElement.scrollHeight > innerHeight,
+    };
+  });
+  assert.equal(facts.caption, '段组');
+  assert.deepEqual(facts.client, [360, 69]);
+  assert.ok(Math.abs(facts.centre[0]) <= 1 && Math.abs(facts.centre[1]) <= 1, `off centre by ${facts.centre}`);
+  assert.equal(facts.scrolls, false, 'nothing to scroll');
+  assert.equal(await focusName(page), 'Text1');
+  assert.deepEqual(await boxes(page), ['', '', '', '']);
+  await done();
+});
+
+test('the controls: kinds, captions and pixel places in the client area; Command3 out of view', async () => {
+  const rows = [
+    // name, element, caption or initial text, left, top, width, height (pixels at 96 dpi)
+    ['Text1', 'INPUT', '', 64, 8, 33, 20],
+    ['Text2', 'INPUT', '', 104, 8, 33, 20],
+    ['Text3', 'INPUT', '', 144, 8, 33, 20],
+    ['Command5', 'BUTTON', '段  组', 184, 8, 81, 20],
+    ['Command1', 'BUTTON', '清空', 272, 8, 81, 20],
+    ['Text6', 'INPUT', '', 64, 40, 289, 20],
+    ['Command3', 'BUTTON', 'Command3', 824, 16, 81, 33],
+  ];
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  const seen = await page.evaluate((names) => {
+    const client = document.querySelector('.client').getBoundingClientRect();
+    return names.map((name) => {
+      const control = document.getElementById(name);
+      const rect = control.getBoundingClientRect();
+      return [name, control.tagName, control.tagName === 'INPUT' ? control.value : control.textContent,
+        rect.x - client.x, rect.y - client.y, rect.width, rect.height];
+    });
+  }, rows.map((row) => row[0]));
+  assert.deepEqual(seen, rows);
+  const hidden = await page.evaluate(() => {
+    const rect = document.getElementById('Command3').getBoundingClientRect();
+    const at = document.elementFromPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return at === null || at.id !== 'Command3';
+  });
+  assert.ok(hidden, 'Command3 lies beyond the client area and cannot be seen or clicked');
+  await done();
+});
+
+test('the labels sit in place, fit their captions and keep their blanks', async () => {
+  const rows = [
+    ['Label7', '开奖号：', 8, 16],
+    ['Label8', '断  组：', 8, 40],
+    ['Command5', '段  组', 184, 8],
+  ];
+  const { page, done } = await openPage();
+  for (const [name, caption, left, top] of rows) {
+    const seen = await page.evaluate((id) => {
+      const control = document.getElementById(id);
+      const client = document.querySelector('.client').getBoundingClientRect();
+      const rect = control.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(control);
+      // The caption as drawn, against the same text measured with every blank kept.
+      const context = document.createElement('canvas').getContext('2d');
+      const style = getComputedStyle(control);
+      context.font = `${style.fontSize} ${style.fontFamily}`;
+      return {
+        caption: control.textContent,
+        place: [rect.x - client.x, rect.y - client.y],
+        drawn: range.getBoundingClientRect().width,
+        measured: context.measureText(control.textContent).width,
+        width: rect.width,
+        focusable: control.tabIndex >= 0,
+      };
+    }, name);
+    assert.equal(seen.caption, caption, name);
+    assert.deepEqual(seen.place, [left, top], name);
+    assert.ok(Math.abs(seen.drawn - seen.measured) < 1, `${name}: drawn ${seen.drawn}, with its blanks ${seen.measured}`);
+    if (name.startsWith('Label')) {
+      assert.ok(Math.abs(seen.width - seen.drawn) < 1, `${name} is as wide as its caption`);
+      assert.equal(seen.focusable, false, `${name} takes no focus`);
+    }
+  }
+  await done();
+});
+
+test('one digit per box carries the focus on to Command5; the line waits for the button', async () => {
+  const { page, done } = await openPage();
+  for (const [digit, focus] of [['1', 'Text2'], ['2', 'Text3'], ['3', 'Command5']]) {
+    await key(page, digit);
+    assert.equal(await focusName(page), focus, `after ${digit}`);
+  }
+  assert.deepEqual(await boxes(page), ['1', '2', '3', '']);
+  await key(page, 'Space');
+  assert.deepEqual(await boxes(page), ['1', '2', '3', '36-874-01259']);
+  await done();
+});
+
+test('Tab and Shift+Tab go round the focus order through Command3, which scrolls nothing into view', async () => {
+  const forward = ['Text2', 'Text3', 'Text6', 'Command3', 'Command5', 'Command1', 'Text1'];
+  const backward = ['Command1', 'Command5', 'Command3', 'Text6', 'Text3', 'Text2', 'Text1'];
+  const { page, done } = await openPage();
+  const where = () => page.evaluate(() => {
+    const rect = document.getElementById('Form_Dz').getBoundingClientRect();
+    return [rect.x, rect.y, document.querySelector('.client').scrollLeft, scrollX, scrollY];
+  });
+  const start = await where();
+  const visited = [];
+  for (let i = 0; i < forward.length; i++) {
+    await key(page, 'Tab');
+    visited.push(await focusName(page));
+    assert.deepEqual(await where(), start, `the window stays in place with the focus on ${visited.at(-1)}`);
+  }
+  assert.deepEqual(visited, forward);
+  visited.length = 0;
+  for (let i = 0; i < backward.length; i++) {
+    await shiftTab(page);
+    visited.push(await focusName(page));
+  }
+  assert.deepEqual(visited, backward);
+  await done();
+});
+
+test('Space on the unseen Command3 runs the pair-only command; after a cut group it keeps the draw group', async () => {
+  const { page, done } = await openPage();
+  for (const digit of '123') await key(page, digit);
+  for (const name of ['Command1', 'Text1', 'Text2', 'Text3', 'Text6', 'Command3']) {
+    await key(page, 'Tab');
+    assert.equal(await focusName(page), name);
+  }
+  await key(page, 'Space');
+  assert.equal(await textOf(page, 'Text6'), '36--01245789', 'no draw group yet');
+  await click(page, 'Command5');
+  assert.equal(await textOf(page, 'Text6'), '36-874-01259');
+  for (let i = 0; i < 6; i++) await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Command3');
+  await key(page, 'Space');
+  assert.equal(await textOf(page, 'Text6'), '36-874-01245789', '8, 7 and 4 stand twice');
+  assert.equal(await focusName(page), 'Command3');
+  await done();
+});
+
+test('Enter and Esc press no button, wherever the focus is', async () => {
+  const { page, done } = await openPage();
+  for (const digit of '123') await key(page, digit);
+  for (let i = 0; i < 7; i++) {
+    await key(page, 'Tab');
+    const focus = await focusName(page);
+    for (const name of ['Enter', 'NumpadEnter', 'Escape']) {
+      await key(page, name);
+      assert.equal(await openBox(page), null, `${name} on ${focus}`);
+      assert.deepEqual(await boxes(page), ['1', '2', '3', ''], `${name} on ${focus}`);
+      assert.equal(await focusName(page), focus);
+    }
+  }
+  await done();
+});
+
+test('the hand-worked draws give their lines; a draw digit without a candidate opens "无法段组！" first', async (t) => {
+  for (const run of reference.worked_runs) {
+    await t.test(run.name, async () => {
+      const { page, done } = await openPage();
+      await enterDraw(page, run.draw);
+      assert.equal(await focusName(page), 'Command5');
+      await page.click('#Command5');
+      await settled(page);
+      if (run.group_at_message) {
+        assert.deepEqual(await openBox(page), { title: '系统提示', text: '无法段组！', warning: false, buttons: ['确定'] });
+        assert.equal(await textOf(page, 'Text6'), '', 'the line is written only once the box is closed');
+        assert.equal(await page.evaluate(() => document.activeElement.closest('dialog') !== null), true,
+          'the keyboard focus is in the box');
+        // The page is inert while the box is open: a click on 清空 and a typed digit reach nothing.
+        const clear = await page.$eval('#Command1', (button) => {
+          const rect = button.getBoundingClientRect();
+          return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+        });
+        await page.mouse.click(clear.x, clear.y);
+        await page.keyboard.press('7');
+        assert.deepEqual(await boxes(page), [...run.draw, '']);
+        assert.notEqual(await openBox(page), null, 'the box is still open');
+        await page.keyboard.press('Enter');
+        await settled(page);
+      }
+      assert.equal(await openBox(page), null, 'no (further) box');
+      assert.deepEqual(await boxes(page), [...run.draw, run.line]);
+      assert.equal(await focusName(page), 'Command5', 'the focus is back on the button');
+      await done();
+    });
+  }
+});
+
+test('清空 empties the three boxes, the focus passing each change on, and ends in Text1; the line stays', async () => {
+  const { page, done } = await openPage();
+  for (const digit of '123') await key(page, digit);
+  await key(page, 'Space');
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Command1');
+  // Every control that takes the focus while the button runs, nested moves included:
+  // each box that really changes reports it inside the step that set it.
+  await page.evaluate(() => {
+    document.addEventListener('focusin', (event) => globalThis.focusTrail.push(event.target.id));
+  });
+  const trail = async (press) => {
+    await page.evaluate(() => { globalThis.focusTrail = []; });
+    await press();
+    return page.evaluate(() => globalThis.focusTrail);
+  };
+  assert.deepEqual(await trail(() => key(page, 'Space')), ['Text2', 'Text3', 'Command5', 'Text1']);
+  assert.deepEqual(await boxes(page), ['', '', '', '36-874-01259']);
+  // With the boxes empty, nothing changes and the focus goes straight to Text1.
+  await shiftTab(page);
+  assert.equal(await focusName(page), 'Command1');
+  assert.deepEqual(await trail(() => key(page, 'Space')), ['Text1']);
+  assert.deepEqual(await boxes(page), ['', '', '', '36-874-01259']);
+  await done();
+});
+
+test('bad input: a report with the warning sign names the box; nothing is lost and the window goes on', async (t) => {
+  const rows = [
+    ['an empty box', ['1', '', '3'], '第二个开奖号是空的。请输入 -32768 到 32767 之间的整数。'],
+    ['no number', ['x', '2', '3'], '第一个开奖号“x”不是整数。请输入 -32768 到 32767 之间的整数。'],
+    ['Text2 converted before Text1', ['x', 'y', '3'], '第二个开奖号“y”不是整数。请输入 -32768 到 32767 之间的整数。'],
+    ['the sum overflows', ['32767', '1', 'x'], '开奖号之和“1 + 32767”超出了 -32768 到 32767 的范围。'],
+    ['a candidate overflows', ['-32768', '0', '0'],
+      '第一个开奖号“-32768”太小：9 - (-32768) 超出了 -32768 到 32767 的范围。'],
+    ['a decimal point', ['1.5', '2', '3'], '第一个开奖号“1.5”不是整数。请输入 -32768 到 32767 之间的整数。'],
+  ];
+  for (const [name, draw, report] of rows) {
+    await t.test(name, async () => {
+      const { page, done } = await openPage();
+      await enterDraw(page, draw);
+      await click(page, 'Command5');
+      const box = await openBox(page);
+      assert.deepEqual(box, { title: '段组', text: report, warning: true, buttons: ['确定'] });
+      await signDrawn(page);
+      await key(page, 'Escape');  // Esc closes the box as its one button does
+      assert.equal(await openBox(page), null);
+      assert.deepEqual((await boxes(page)).slice(0, 3), draw, 'every box keeps what was typed');
+      assert.equal(await focusName(page), 'Command5');
+      // Corrected, the draw gives its line.
+      await enterDraw(page, ['1', '2', '3']);
+      await click(page, 'Command1');
+      await enterDraw(page, ['1', '2', '3']);
+      await key(page, 'Space');
+      assert.equal(await textOf(page, 'Text6'), '36-874-01259');
+      await done();
+    });
+  }
+});
+
+test('a megabyte pasted stays whole, moves the focus once and gets a short report', async () => {
+  const { page, done } = await openPage();
+  await paste(page, '9'.repeat(1 << 20));
+  assert.equal(await focusName(page), 'Text2');
+  assert.equal((await textOf(page, 'Text1')).length, 1 << 20);
+  await paste(page, '2');
+  await paste(page, '3');
+  await key(page, 'Space');
+  const box = await openBox(page);
+  assert.equal(box.text, `第一个开奖号“${'9'.repeat(24)}…”超出了 -32768 到 32767 的范围。`);
+  await key(page, 'Enter');
+  assert.equal((await textOf(page, 'Text1')).length, 1 << 20);
+  await done();
+});
+
+test('each change by the user moves the focus once: input method, cut, deletion; Text6 sets nothing off', async () => {
+  const { page, done } = await openPage();
+  const cdp = await page.createCDPSession();
+  // While an input method composes, nothing happens; its committed text is one change.
+  await cdp.send('Input.imeSetComposition', { text: 'y', selectionStart: 1, selectionEnd: 1 });
+  await cdp.send('Input.imeSetComposition', { text: 'yi', selectionStart: 2, selectionEnd: 2 });
+  await settled(page);
+  assert.equal(await focusName(page), 'Text1', 'no move while composing');
+  await cdp.send('Input.insertText', { text: '一' });
+  await settled(page);
+  assert.equal(await textOf(page, 'Text1'), '一');
+  assert.equal(await focusName(page), 'Text2', 'one move when the text is committed');
+  // Cut: the whole text of Text2 goes to the clipboard, the focus on to Text3.
+  await key(page, '5');
+  await click(page, 'Text2');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('KeyX', { commands: ['Cut'] });
+  await settled(page);
+  assert.equal(await textOf(page, 'Text2'), '');
+  assert.equal(await focusName(page), 'Text3');
+  // Deleting a box's only character moves the focus on as typing does.
+  await key(page, '7');
+  await click(page, 'Text3');
+  await key(page, 'End');
+  await key(page, 'Backspace');
+  assert.equal(await textOf(page, 'Text3'), '');
+  assert.equal(await focusName(page), 'Command5');
+  // The result box takes typing and reacts to nothing.
+  await click(page, 'Text6');
+  await key(page, '8');
+  assert.equal(await textOf(page, 'Text6'), '8');
+  assert.equal(await focusName(page), 'Text6');
+  assert.equal(await openBox(page), null);
+  await done();
+});
+
+test('a click beside the controls leaves the focus where it is', async () => {
+  const { page, done } = await openPage();
+  await key(page, '4');
+  for (const target of ['#Label7', '.caption', '.client', 'body']) {
+    const point = await page.$eval(target, (element) => {
+      const rect = element.getBoundingClientRect();
+      return { x: rect.x + 2, y: rect.y + 2 };
+    });
+    await page.mouse.click(point.x, point.y);
+    assert.equal(await focusName(page), 'Text2', `after a click on ${target}`);
+  }
+  await done();
+});
+
+test('the policy: everything from the page\'s own folder, no inline script or style, WebAssembly allowed', async () => {
+  const { page, problems } = await openPage();
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+  assert.equal(policy, "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+    "img-src 'self'; worker-src 'self'; manifest-src 'self'; connect-src 'self'; object-src 'none'; " +
+    "base-uri 'none'; form-action 'none'");
+  const requests = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+  assert.ok(requests.length >= 4, 'the page loads its script, module, wasm and styles');
+  for (const url of requests) assert.ok(url.startsWith(server.url), `${url} comes from the page's folder`);
+  // The policy is in force: an inline script does not run.
+  const ran = await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineRan = true';
+    document.head.append(script);
+    return window.inlineRan === true;
+  });
+  assert.equal(ran, false);
+  await page.waitForFunction(() => true);
+  await new Promise((resolve) => setTimeout(resolve, 200));  // the violation report crosses to node
+  const reported = problems();
+  assert.ok(reported.some((line) => line.startsWith('policy violation: script-src-elem blocked inline')), reported);
+  assert.deepEqual(reported.filter((line) => !/inline/.test(line)), [], 'nothing else was refused');
+  await page.close();
+});
+
+test('the manifest names the page "段组" with its icons, and Chromium finds it installable', async () => {
+  // Chromium installs nothing from a private (incognito) context: the browser's own.
+  const page = await chromium.browser.defaultBrowserContext().newPage();
+  const log = await watch(page);
+  await page.goto(server.url);
+  await ready(page);
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  assert.equal(manifest.name, '段组');
+  assert.equal(manifest.short_name, '段组');
+  assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['32x32', '192x192', '512x512']);
+  for (const icon of manifest.icons) {
+    const size = await page.evaluate(async (src) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      return `${image.naturalWidth}x${image.naturalHeight}`;
+    }, icon.src);
+    assert.equal(size, icon.sizes);
+  }
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  assert.deepEqual(log.problems(), []);
+  await page.close();
+});
+
+test('offline: after one visit the page opens and works with the network off', async () => {
+  const own = await serve(site);
+  const { page, problems } = await openPage(undefined, own.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+  await own.stop();
+  await page.setOfflineMode(true);
+  const response = await page.reload();
+  assert.equal(response.fromServiceWorker(), true);
+  await ready(page);
+  for (const digit of '123') await key(page, digit);
+  await key(page, 'Space');
+  assert.equal(await textOf(page, 'Text1'), '1');
+  assert.equal(await textOf(page, 'Text6'), '36-874-01259');
+  // The first report after going offline still has its sign.
+  await click(page, 'Command1');
+  await click(page, 'Command5');
+  await signDrawn(page);
+  await key(page, 'Enter');
+  await page.setOfflineMode(false);
+  assert.deepEqual(problems(), [], 'no console error, page error or policy violation');
+  await page.browserContext().close();
+});
+
+test('a phone\'s screen, 360 × 640 with touch: the whole window scales to the width and a tap runs the command', async () => {
+  const { page, done } = await openPage({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  const layout = await page.evaluate(() => {
+    const frame = document.getElementById('Form_Dz').getBoundingClientRect();
+    const client = document.querySelector('.client').getBoundingClientRect();
+    const text6 = document.getElementById('Text6').getBoundingClientRect();
+    const scale = client.width / 360;
+    return {
+      inside: frame.left >= 0 && frame.right <= innerWidth,
+      scale,
+      text6: [(text6.x - client.x) / scale, (text6.y - client.y) / scale, text6.width / scale, text6.height / scale],
+      scrolls: document.scrollingElement.scrollWidth > innerWidth,
+    };
+  });
+  assert.equal(layout.inside, true, 'the window fits the width');
+  assert.ok(layout.scale < 1 && layout.scale > 0.9, `scaled by ${layout.scale}`);
+  assert.deepEqual(layout.text6.map((value) => Math.round(value)), [64, 40, 289, 20], 'the layout is unchanged');
+  assert.equal(layout.scrolls, false);
+  for (const [box, digit] of [['Text1', '1'], ['Text2', '2'], ['Text3', '3']]) {
+    await page.tap(`#${box}`);
+    await key(page, digit);
+  }
+  await page.tap('#Command5');
+  await settled(page);
+  assert.equal(await textOf(page, 'Text6'), '36-874-01259');
+  assert.equal(await focusName(page), 'Command5');
+  await page.screenshot({ path: join(screenshots, 'page-phone.png') });
+  await page.tap('#Command1');
+  await settled(page);
+  assert.deepEqual(await boxes(page), ['', '', '', '36-874-01259']);
+  await done();
+});
+
+test('screenshot of the page after draw 1, 2, 3', async () => {
+  const { page, done } = await openPage({ width: 480, height: 160, deviceScaleFactor: 1 });
+  for (const digit of '123') await key(page, digit);
+  await key(page, 'Space');
+  await page.screenshot({ path: join(screenshots, 'page.png') });
+  await done();
+});
