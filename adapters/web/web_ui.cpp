@@ -31,6 +31,14 @@ EM_JS(void, PageCreateControl,
                                   left, top, width, height, focus_order, raises);
       });
 
+// What assistive technology reads of `control` beside its caption: a name and a
+// description ("" for none), and whether a screen reader speaks a new text of it.
+EM_JS(void, PageDescribeControl,
+      (int control, const char* name, int name_size, const char* description, int description_size, int live), {
+          Module.ui.describeControl(control, UTF8ToString(name, name_size), UTF8ToString(description, description_size),
+                                    live != 0);
+      });
+
 EM_JS(void, PageShowWindow, (), { Module.ui.showWindow(); });
 
 // The box's text as UTF-8 into `out`, at most `capacity` bytes with the closing
@@ -96,6 +104,9 @@ WebUi::WebUi() {
         PageCreateControl(static_cast<int>(row.id), TagOf(row.kind), std::string(row.name).c_str(), row.caption.data(),
                           Size(row.caption), Pixels(row.left), Pixels(row.top), sized ? Pixels(row.width) : 0,
                           sized ? Pixels(row.height) : 0, row.focus_order, static_cast<int>(row.raises));
+        const Accessibility& accessible = row.accessible;
+        PageDescribeControl(static_cast<int>(row.id), accessible.name.data(), Size(accessible.name),
+                            accessible.description.data(), Size(accessible.description), accessible.live ? 1 : 0);
     }
 }
 

@@ -71,6 +71,8 @@ function fitToWidth() {
 function openModal(text, title, button, warning, closed) {
   const owner = document.activeElement;
   const box = element('dialog', 'box');
+  // Announced as an alert with its title and text as it opens.
+  box.setAttribute('role', 'alertdialog');
   box.setAttribute('aria-labelledby', 'box-caption');
   box.setAttribute('aria-describedby', 'box-text');
   const body = element('div', 'body');
@@ -157,6 +159,15 @@ const ui = {
     controls[control] = made;
     raises[control] = raised;
     client.append(made);
+  },
+
+  // A name where the caption does not say it, a description of what the control
+  // does, and a polite live region for a box whose new text a screen reader speaks.
+  describeControl(control, name, description, live) {
+    const made = controls[control];
+    if (name) made.setAttribute('aria-label', name);
+    if (description) made.setAttribute('aria-description', description);
+    if (live) made.setAttribute('aria-live', 'polite');
   },
 
   showWindow() {

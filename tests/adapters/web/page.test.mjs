@@ -286,6 +286,43 @@ test('the hand-worked draws give their lines; a draw digit without a candidate o
   }
 });
 
+// Chromium's accessibility tree, as a screen reader reads it: role, name,
+// description and live setting of every node that has a name.
+async function accessibilityTree(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  return nodes.filter((node) => !node.ignored && node.name?.value).map((node) => ({
+    role: node.role?.value,
+    name: node.name.value,
+    description: node.description?.value ?? '',
+    live: node.properties?.find((property) => property.name === 'live')?.value.value ?? '',
+  }));
+}
+
+test('screen readers: every control named and described, the result box live, the boxes alerts with their text', async () => {
+  const { page, done } = await openPage();
+  const controls = (await accessibilityTree(page)).filter((node) => ['textbox', 'button'].includes(node.role));
+  assert.deepEqual(controls, [
+    { role: 'textbox', name: '第一个开奖号', description: '输入后焦点移到第二个开奖号', live: '' },
+    { role: 'textbox', name: '第二个开奖号', description: '输入后焦点移到第三个开奖号', live: '' },
+    // Chromium folds the two blanks of "段  组" into one in names and descriptions.
+    { role: 'textbox', name: '第三个开奖号', description: '输入后焦点移到“段 组”按钮', live: '' },
+    { role: 'button', name: '段 组', description: '按三个开奖号算出断组，写入断组结果', live: '' },
+    { role: 'button', name: '清空', description: '清空三个开奖号', live: '' },
+    { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: 'polite' },
+    { role: 'button', name: 'Command3', description: '重算补数对和其余数字，保留上次的开奖组', live: '' },
+  ]);
+  await enterDraw(page, ['2', '2', '2']);
+  await page.click('#Command5');
+  await settled(page);
+  const alerts = (await accessibilityTree(page)).filter((node) => node.role === 'alertdialog');
+  assert.deepEqual(alerts, [{ role: 'alertdialog', name: '系统提示', description: '无法段组！', live: '' }]);
+  await page.keyboard.press('Enter');
+  await settled(page);
+  await done();
+});
+
 test('清空 empties the three boxes, the focus passing each change on, and ends in Text1; the line stays', async () => {
   const { page, done } = await openPage();
   for (const digit of '123') await key(page, digit);
