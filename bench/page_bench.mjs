@@ -57,9 +57,10 @@ try {
     await context.close();
     return ms;
   };
-  const times = { floor: [], first: [], again: [] };
+  const times = { floor: [], module: [], first: [], again: [] };
   for (let i = 0; i < runs; i++) {
     times.floor.push(await visit(`${floor.url}floor_page.html`, false, false));
+    times.module.push(await visit(`${floor.url}floor_page_module.html`, false, false));
     times.first.push(await visit(server.url, true, false));
     times.again.push(await visit(server.url, true, true));
   }
@@ -67,6 +68,7 @@ try {
   const row = (label, values) => console.log(`${label.padEnd(44)} median ${median(values).toFixed(1)} ms` +
     `  (min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)})`);
   row('plain-HTML floor page (DOMContentLoaded)', times.floor);
+  row('the floor with one empty module script', times.module);
   row('DuanZu page, first visit', times.first);
   row('DuanZu page, again (from the service worker)', times.again);
   console.log(`ratio to the floor, first visit: ${(median(times.first) / median(times.floor)).toFixed(2)}`);

@@ -74,6 +74,29 @@ QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
     for (const ControlLayout& row : kFormDzControls) widgets_.at(IndexOf(row.id)) = CreateControl(row);
     ChainFocusOrder();
     TieLabelsToTheirBoxes();
+    // Names and descriptions matter to assistive technology alone. Setting them makes
+    // Qt build an accessible object for each control and look for accessibility
+    // plugins, which a start without assistive technology need not wait for: they are
+    // set at once when it is active, else as soon as it becomes so.
+    if (QAccessible::isActive()) {
+        NameControls();
+    } else {
+        QAccessible::installActivationObserver(this);
+    }
+}
+
+void QtUi::accessibilityActiveChanged(bool active) {
+    if (!active) return;
+    QAccessible::removeActivationObserver(this);
+    NameControls();
+}
+
+void QtUi::NameControls() {
+    for (const ControlLayout& row : kFormDzControls) {
+        QWidget& widget = Widget(row.id);
+        if (!row.accessible.name.empty()) widget.setAccessibleName(FromUtf8(row.accessible.name));
+        if (!row.accessible.description.empty()) widget.setAccessibleDescription(FromUtf8(row.accessible.description));
+    }
 }
 
 void QtUi::SetUpWindow() {
@@ -117,8 +140,6 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
     }
     widget->setObjectName(FromUtf8(row.name));
     widget->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
-    if (!row.accessible.name.empty()) widget->setAccessibleName(FromUtf8(row.accessible.name));
-    if (!row.accessible.description.empty()) widget->setAccessibleDescription(FromUtf8(row.accessible.description));
     // A label sizes itself to its caption in the window's font; the table's label
     // sizes are those of one particular font.
     if (row.kind == ControlKind::Label) widget->adjustSize();
@@ -141,6 +162,7 @@ void QtUi::ChainFocusOrder() {
 }
 
 QtUi::~QtUi() {
+    QAccessible::removeActivationObserver(this);
     // The form may be gone already; nothing the widgets report on the way out reaches it.
     form_ = nullptr;
 }

@@ -2,6 +2,7 @@
 // and UiOps carried out on them.
 #pragma once
 
+#include <QAccessible>
 #include <array>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@ class QLineEdit;
 class QString;
 class QWidget;
 
-class QtUi : public UiOps {
+class QtUi : public UiOps, private QAccessible::ActivationObserver {
   public:
     // Builds the window and its controls from kFormDz and kFormDzControls, hidden
     // and with no handler connected, so giving the controls their initial texts
@@ -49,6 +50,10 @@ class QtUi : public UiOps {
     QWidget* CreateControl(const ControlLayout& row);
     void ChainFocusOrder();
     void TieLabelsToTheirBoxes();
+    // The table's accessible names and descriptions on the controls.
+    void NameControls();
+    // QAccessible::ActivationObserver: assistive technology came (or went).
+    void accessibilityActiveChanged(bool active) override;
     // The QLineEdit that the port's text box `box` is.
     QLineEdit& LineEditOf(Control box) const;
     void Deliver(Control control, Event event);

@@ -170,14 +170,13 @@ class ScreenReader:
         return None
 
 
-def main():
-    binary = sys.argv[1]
-    failures = []
+def describe_controls(reader, window):
+    return [(c.get_role_name(), c.get_name(), c.get_description(),
+             reader.labelled_by(c) if c.get_role_name() == "text" else None) for c in reader.children(window)]
 
-    def check(what, actual, expected):
-        if actual != expected:
-            failures.append(f"{what}: got {actual!r}, expected {expected!r}")
 
+def check_as_a_screen_reader(binary, check):
+    """Starts duanzu with the screen reader's buses up and reads what it publishes."""
     desktop = PrivateDesktop()
     duanzu = None
     try:
@@ -190,10 +189,7 @@ def main():
         window = reader.children(application)[0]
         check("window role", window.get_role_name(), "frame")
         check("window name", window.get_name(), "段组")
-        controls = reader.children(window)
-        check("controls", [(c.get_role_name(), c.get_name(), c.get_description(),
-                            reader.labelled_by(c) if c.get_role_name() == "text" else None) for c in controls],
-              EXPECTED_CONTROLS)
+        check("controls", describe_controls(reader, window), EXPECTED_CONTROLS)
 
         # No window manager: the window gets the X focus from xdotool, then real keys.
         x_window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(duanzu.pid)],
@@ -230,14 +226,24 @@ def main():
         check("line before the box is closed", "36-72-014589" in lines(), False)
         reader.atspi.Action.do_action(buttons[0], 0)
         reader.wait_for("the line after the box", lambda: "36-72-014589" in lines())
-    except AssertionError as error:
-        failures.append(str(error))
     finally:
         if duanzu is not None and duanzu.poll() is None:
             duanzu.kill()
             duanzu.wait()
         desktop.stop()
 
+
+def main():
+    failures = []
+
+    def check(what, actual, expected):
+        if actual != expected:
+            failures.append(f"{what}: got {actual!r}, expected {expected!r}")
+
+    try:
+        check_as_a_screen_reader(sys.argv[1], check)
+    except AssertionError as error:
+        failures.append(str(error))
     for failure in failures:
         print("FAIL", failure)
     print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
