@@ -1,7 +1,10 @@
 // The toolkit's floor for start-up on Windows: the least Win32 program that shows
 // the same window as DuanZu.exe (caption, size, controls, captions in a font with
 // the Chinese glyphs, common controls 6 and DPI awareness from the same manifest,
-// the same icon) and does nothing else.
+// the same icon, the caret in the first box) and does nothing else. Built with
+// DUANZU_BARE_FLOOR, and without floor_win32.rc, it is the bare window: no manifest,
+// icon, Chinese font or caret, bordered boxes; the difference shows what those cost
+// any program.
 #include <windows.h>
 
 namespace {
@@ -14,10 +17,12 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
+#ifndef DUANZU_BARE_FLOOR
 HICON Icon(HINSTANCE instance, int width_metric, int height_metric) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(width_metric),
                                          GetSystemMetrics(height_metric), 0));
 }
+#endif
 
 }  // namespace
 
@@ -35,6 +40,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     HWND window =
         CreateWindowW(L"Floor", L"\u6BB5\u7EC4", style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                       frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+#ifndef DUANZU_BARE_FLOOR
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon(instance, SM_CXICON, SM_CYICON)));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icon(instance, SM_CXSMICON, SM_CYSMICON)));
     NONCLIENTMETRICSW metrics{};
@@ -42,6 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     metrics.lfMessageFont.lfCharSet = GB2312_CHARSET;
     const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+#endif
     struct Child {
         const wchar_t* kind;
         const wchar_t* text;
@@ -58,13 +65,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         {L"STATIC", L"\u65AD  \u7EC4\uFF1A", 8, 40, 48, 12},
         {L"BUTTON", L"Command3", 824, 16, 81, 33},
     };
+    HWND first_box = nullptr;
     for (const Child& child : children) {
-        const DWORD edge = child.kind[0] == L'E' ? WS_EX_CLIENTEDGE : 0;
-        const HWND control = CreateWindowExW(edge, child.kind, child.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, child.x,
-                                             child.y, child.width, child.height, window, nullptr, instance, nullptr);
+        const bool box = child.kind[0] == L'E';
+#ifdef DUANZU_BARE_FLOOR
+        const HWND control =
+            CreateWindowW(child.kind, child.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | (box ? WS_BORDER : 0), child.x,
+                          child.y, child.width, child.height, window, nullptr, instance, nullptr);
+#else
+        const HWND control =
+            CreateWindowExW(box ? WS_EX_CLIENTEDGE : 0, child.kind, child.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                            child.x, child.y, child.width, child.height, window, nullptr, instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+#endif
+        if (first_box == nullptr && box) first_box = control;
     }
     ShowWindow(window, show);
+#ifndef DUANZU_BARE_FLOOR
+    SetFocus(first_box);  // the caret in the first box, as the program starts
+#endif
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(window, &message)) {

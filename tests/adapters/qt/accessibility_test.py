@@ -14,6 +14,8 @@ import sys
 import tempfile
 import time
 
+from harness import check, report, start_xvfb
+
 LIBEXEC = "/usr/libexec"
 
 # Every control as a screen reader should hear it, in the window's order: role,
@@ -56,12 +58,8 @@ class PrivateDesktop:
 
     def start(self):
         env = os.environ
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                   pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            env["DISPLAY"] = ":" + pipe.readline().strip()
+        xvfb, env["DISPLAY"] = start_xvfb()
+        self.processes.append(xvfb)
 
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
                               "--print-pid=1"], check=True, capture_output=True, text=True, timeout=30)
@@ -235,19 +233,11 @@ def check_as_a_screen_reader(binary, check):
 
 def main():
     failures = []
-
-    def check(what, actual, expected):
-        if actual != expected:
-            failures.append(f"{what}: got {actual!r}, expected {expected!r}")
-
     try:
-        check_as_a_screen_reader(sys.argv[1], check)
+        check_as_a_screen_reader(sys.argv[1], lambda *what_actual_expected: check(failures, *what_actual_expected))
     except AssertionError as error:
         failures.append(str(error))
-    for failure in failures:
-        print("FAIL", failure)
-    print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

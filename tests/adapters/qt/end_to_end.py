@@ -12,22 +12,9 @@ import subprocess
 import sys
 import time
 
+from harness import check, report, start_xvfb
+
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
-
-
-def start_xvfb():
-    """Starts Xvfb on a display number it picks itself; returns (process, ":N")."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
-         "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise RuntimeError("Xvfb reported no display number")
-    return xvfb, ":" + number
 
 
 def run(env, *command):
@@ -86,17 +73,12 @@ def close_window(display_name, window):
     x11.XCloseDisplay(display)
 
 
-def check(failures, what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: got {actual!r}, expected {expected!r}")
-
-
 def main():
     binary = sys.argv[1]
     started = []
     failures = []
     try:
-        xvfb, display = start_xvfb()
+        xvfb, display = start_xvfb(SCREEN_WIDTH, SCREEN_HEIGHT)
         started.append(xvfb)
         env = {key: value for key, value in os.environ.items()
                if key not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
@@ -142,10 +124,7 @@ def main():
                 process.kill()
                 process.wait()
 
-    for failure in failures:
-        print("FAIL", failure)
-    print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

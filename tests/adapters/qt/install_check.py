@@ -16,6 +16,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+from harness import report
+
 APP_ID = "io.github.duanzu.DuanZu"
 SCREENSHOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "docs", "window.png")
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
@@ -118,10 +120,7 @@ def main():
         for manual in (("man1",), ("zh_CN", "man1")):
             failures += check_manual_page(os.path.join(prefix, "share", "man", *manual, "duanzu.1.gz"))
 
-    for failure in failures:
-        print("FAIL", failure)
-    print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

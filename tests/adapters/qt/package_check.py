@@ -16,6 +16,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+from harness import report
+
 APP_ID = "io.github.duanzu.DuanZu"
 # What the package must carry besides what `cmake --install` checks (install_check.py):
 # the documents Debian asks of every package, the metainfo and the manual page.
@@ -78,10 +80,7 @@ def main():
             if changelog_day is None or changelog_day != release_day:
                 failures.append(f"the release day differs: changelog {changelog_day!r}, metainfo {release_day!r}")
 
-    for failure in failures:
-        print("FAIL", failure)
-    print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":
