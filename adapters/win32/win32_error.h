@@ -10,11 +10,10 @@
 
 // The call that Windows refused and the system's error code, worded for the error
 // report ("SetFocus 失败（错误代码 5）"). Not std::system_error: its message
-// tables and formatting would double the runtime linked into DuanZu.exe.
+// tables and formatting add some 6 KB to DuanZu.exe.
 class WindowsError : public std::runtime_error {
   public:
-    WindowsError(const char* call, DWORD code) : std::runtime_error(Message(call, code)), code_(code) {}
-    DWORD Code() const { return code_; }
+    WindowsError(const char* call, DWORD code) : std::runtime_error(Message(call, code)) {}
 
   private:
     static std::string Message(const char* call, DWORD code) {
@@ -22,8 +21,6 @@ class WindowsError : public std::runtime_error {
         const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), code);
         return std::string(call) + " 失败（错误代码 " + std::string(digits.data(), written.ptr) + "）";
     }
-
-    DWORD code_;
 };
 
 // Throws WindowsError with the calling thread's last error and `call`, the name of
