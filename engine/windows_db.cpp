@@ -87,4 +87,16 @@ bool AssignDrawDigit(State& state, std::string_view draw, Quantity quantity) {
 
 std::string CutGroupLine(const State& state) { return state.PairText + "-" + state.DrawGroup + "-" + state.DigitPool; }
 
+CutGroup CutGroupOf(const Draw& draw) {
+    State state;
+    StartCutGroup(state);
+    TakeComplementPair(state, draw);
+    CutGroup result;
+    for (std::size_t i = 0; i < draw.size(); ++i) {
+        result.without_candidate.at(i) = !AssignDrawDigit(state, draw.at(i), DrawQuantity(i));
+    }
+    result.line = CutGroupLine(state);
+    return result;
+}
+
 }  // namespace WindowsDB

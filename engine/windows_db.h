@@ -87,4 +87,18 @@ std::array<std::string, 6> CandidateTexts(std::string_view draw, Quantity quanti
 // The cut-group line: PairText, "-", DrawGroup, "-", DigitPool ("36-874-01259").
 std::string CutGroupLine(const State& state);
 
+// The outcome of one cut-group run on a fresh state, as "段  组" works it out.
+struct CutGroup {
+    std::string line;
+    // The draw digits, by index 0..2, for which no candidate was left ("无法段组！");
+    // their part of the draw group is missing from the line.
+    std::array<bool, 3> without_candidate{};
+    bool Complete() const { return !without_candidate[0] && !without_candidate[1] && !without_candidate[2]; }
+};
+
+// A whole cut-group run of `draw` on a state of its own: the pool refilled, the
+// draw group emptied, the complement pair taken and each draw digit assigned in
+// turn. Throws as TakeComplementPair and AssignDrawDigit.
+CutGroup CutGroupOf(const Draw& draw);
+
 }  // namespace WindowsDB

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/common/worked_runs.h"
+
 namespace {
 
 using WindowsDB::AssignDrawDigit;
@@ -247,3 +249,17 @@ TEST(AssignDrawDigit, ErrorsChangeNothing) {
 }
 
 }  // namespace
+
+// A run on a state of its own gives each hand-worked draw's line and tells which
+// draw digits found no candidate.
+TEST(CutGroupOf, WorksTheWholeRunOnAFreshState) {
+    for (const WorkedRun& run : kWorkedRuns) {
+        SCOPED_TRACE(run.name);
+        const WindowsDB::CutGroup result = WindowsDB::CutGroupOf(run.draw);
+        EXPECT_EQ(result.line, run.line);
+        EXPECT_EQ(result.Complete(), run.group_at_message.empty());
+    }
+    const WindowsDB::CutGroup two_two_two = WindowsDB::CutGroupOf({"2", "2", "2"});
+    EXPECT_EQ(two_two_two.without_candidate, (std::array<bool, 3>{false, false, true}));
+    EXPECT_THROW(WindowsDB::CutGroupOf({"1", "", "3"}), ConversionError);
+}
