@@ -30,8 +30,6 @@ std::string Excerpt(std::string_view text, std::size_t limit) {
     return excerpt;
 }
 
-std::string Quoted(std::string_view text) { return "“" + Excerpt(text, 24) + "”"; }
-
 // How a report names the number the user has to change.
 std::string_view NameOf(Quantity quantity) {
     switch (quantity) {
@@ -48,17 +46,17 @@ std::string ConversionText(const ConversionError& error) {
     const std::string name(NameOf(error.Which()));
     const std::string ask = "请输入 " + std::string(kRange) + " 之间的整数。";
     if (error.Text().find_first_not_of(" \t") == std::string::npos) return name + "是空的。" + ask;
-    return name + Quoted(error.Text()) + "不是整数。" + ask;
+    return name + QuotedExcerpt(error.Text()) + "不是整数。" + ask;
 }
 
 std::string OverflowText(const OverflowError& error) {
     const std::string name(NameOf(error.Which()));
     const std::string outside = "超出了 " + std::string(kRange) + " 的范围。";
-    if (error.Calculation().empty()) return name + Quoted(error.Text()) + outside;
+    if (error.Calculation().empty()) return name + QuotedExcerpt(error.Text()) + outside;
     if (error.Text().empty()) return name + "“" + error.Calculation() + "”" + outside;
     // A calculation from a typed number: 9 - V, which overflows only for a V below
     // -32758.
-    return name + Quoted(error.Text()) + "太小：" + error.Calculation() + " " + outside;
+    return name + QuotedExcerpt(error.Text()) + "太小：" + error.Calculation() + " " + outside;
 }
 
 std::string ReportText(const std::exception_ptr& error) {
@@ -78,6 +76,8 @@ std::string ReportText(const std::exception_ptr& error) {
 }
 
 }  // namespace
+
+std::string QuotedExcerpt(std::string_view text) { return "“" + Excerpt(text, 24) + "”"; }
 
 ErrorReport ReportFor(const std::exception_ptr& error) noexcept {
     ErrorReport report;
