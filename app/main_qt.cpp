@@ -29,9 +29,8 @@ int main(int argc, char* argv[]) {
     UseChineseLocale();
 
     WindowsDB::State state;  // lives as long as the process, beyond the window
-    QtUi ui;
+    QtUi ui(kFormDz);
     Form_Dz form(ui, state);
-    ui.Connect(form);
     ui.Show();
     // Closing the window, the last one, ends the event loop with 0.
     return QApplication::exec();

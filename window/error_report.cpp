@@ -6,7 +6,6 @@
 
 #include "engine/numbers.h"
 #include "engine/utf8.h"
-#include "window/form_layout.h"
 
 namespace {
 
@@ -79,10 +78,10 @@ std::string ReportText(const std::exception_ptr& error) {
 
 std::string QuotedExcerpt(std::string_view text) { return "“" + Excerpt(text, 24) + "”"; }
 
-ErrorReport ReportFor(const std::exception_ptr& error) noexcept {
+ErrorReport ReportFor(const std::exception_ptr& error, std::string_view title) noexcept {
     ErrorReport report;
     try {
-        report.title = kFormDz.caption;
+        report.title = title;
         report.text = ReportText(error);
     } catch (...) {
         // Out of memory even for the words: an empty report beats a crash.

@@ -4,42 +4,58 @@
 #include <algorithm>
 
 #include "engine/utf8.h"
-#include "window/form_layout.h"
 
-namespace {
-
-bool IsTextBox(Control control) { return LayoutOf(control).kind == ControlKind::TextBox; }
-
-}  // namespace
-
-MemoryUi::MemoryUi(SameText same_text) : same_text_(same_text), focus_(kFocusCycle.front()) {
-    for (const ControlLayout& layout : kFormDzControls) texts_.at(IndexOf(layout.id)) = layout.caption;
+MemoryUi::MemoryUi(SameText same_text, const WindowLayout& layout)
+    : UiOps(layout),
+      same_text_(same_text),
+      texts_(layout.controls.size()),
+      items_(layout.controls.size()),
+      focus_(layout.focus_cycle.front()) {
+    for (const ControlLayout& row : layout.controls) texts_.at(row.id.Index()) = row.caption;
 }
 
-std::string MemoryUi::BoxText(Control box) const { return texts_.at(IndexOf(box)); }
+bool MemoryUi::IsTextBox(ControlId control) const { return Layout().Row(control).kind == ControlKind::TextBox; }
 
-void MemoryUi::SetBoxText(Control box, std::string_view text) {
-    std::string& held = texts_.at(IndexOf(box));
+void MemoryUi::Show() {
+    shown_ = true;
+    Focus(Layout().focus_cycle.front());
+}
+
+UiOps& MemoryUi::OpenWindow(const WindowLayout& layout) {
+    std::unique_ptr<MemoryUi>& window = opened_[&layout];
+    if (!window) {
+        window = std::make_unique<MemoryUi>(same_text_, layout);
+        window->clipboard_ = clipboard_;
+    }
+    return *window;
+}
+
+MemoryUi* MemoryUi::Opened(const WindowLayout& layout) const {
+    const auto found = opened_.find(&layout);
+    return found == opened_.end() ? nullptr : found->second.get();
+}
+
+void MemoryUi::CopyToClipboard(std::string_view text) { clipboard_->assign(text); }
+
+std::string MemoryUi::ControlText(ControlId control) const { return texts_.at(control.Index()); }
+
+void MemoryUi::SetControlText(ControlId control, std::string_view text) {
+    std::string& held = texts_.at(control.Index());
     const bool changed = held != text;
     held = text;
-    if (changed || same_text_ == SameText::Notifies) Deliver(box, Event::Change);
+    if (IsTextBox(control) && (changed || same_text_ == SameText::Notifies)) Deliver(control, Event::Change);
 }
 
-void MemoryUi::MoveFocus(Control control) {
+void MemoryUi::SetListItems(ControlId list, const std::vector<std::string>& items) { items_.at(list.Index()) = items; }
+
+void MemoryUi::MoveFocus(ControlId control) {
     focus_ = control;
     focus_trail_.push_back(control);
 }
 
-void MemoryUi::ShowMessage(std::string_view text, std::string_view title) {
-    dialogs_.push_back({std::string(text), std::string(title), Dialog::Icon::None});
-}
-
-void MemoryUi::ShowErrorReport(std::string_view text, std::string_view title) noexcept {
-    try {
-        dialogs_.push_back({std::string(text), std::string(title), Dialog::Icon::Warning});
-    } catch (...) {
-        // Out of memory while recording: the report is lost, the window goes on.
-    }
+void MemoryUi::ShowBox(std::string_view text, std::string_view title, BoxIcon icon) {
+    dialogs_.push_back(
+        {std::string(text), std::string(title), icon == BoxIcon::Warning ? Dialog::Icon::Warning : Dialog::Icon::None});
 }
 
 void MemoryUi::Type(std::string_view characters) {
@@ -67,30 +83,32 @@ void MemoryUi::Backspace() {
 }
 
 void MemoryUi::Tab() {
-    const auto at = std::find(kFocusCycle.begin(), kFocusCycle.end(), focus_);
-    Focus(at == kFocusCycle.end() || at + 1 == kFocusCycle.end() ? kFocusCycle.front() : *(at + 1));
+    const auto cycle = Layout().focus_cycle;
+    const auto at = std::find(cycle.begin(), cycle.end(), focus_);
+    Focus(at == cycle.end() || at + 1 == cycle.end() ? cycle.front() : *(at + 1));
 }
 
 void MemoryUi::ShiftTab() {
-    const auto at = std::find(kFocusCycle.begin(), kFocusCycle.end(), focus_);
-    Focus(at == kFocusCycle.end() || at == kFocusCycle.begin() ? kFocusCycle.back() : *(at - 1));
+    const auto cycle = Layout().focus_cycle;
+    const auto at = std::find(cycle.begin(), cycle.end(), focus_);
+    Focus(at == cycle.end() || at == cycle.begin() ? cycle.back() : *(at - 1));
 }
 
 void MemoryUi::PressFocused() {
-    if (LayoutOf(focus_).raises == Event::Click) Deliver(focus_, Event::Click);
+    if (Layout().Row(focus_).kind == ControlKind::Button) Deliver(focus_, Event::Click);
 }
 
-void MemoryUi::Click(Control control) {
-    if (LayoutOf(control).focus_order == 0) return;  // labels take no focus and no click
+void MemoryUi::Click(ControlId control) {
+    if (Layout().Row(control).focus_order == 0) return;  // labels and notes take no focus and no click
     Focus(control);
-    if (LayoutOf(control).raises == Event::Click) Deliver(control, Event::Click);
+    if (Layout().Row(control).kind == ControlKind::Button) Deliver(control, Event::Click);
 }
 
-void MemoryUi::ChangeByUser(Control box, std::string text) {
-    texts_.at(IndexOf(box)) = std::move(text);
+void MemoryUi::ChooseMenuItem(ControlId item) {
+    if (Layout().Row(item).kind == ControlKind::MenuItem) Deliver(item, Event::Click);
+}
+
+void MemoryUi::ChangeByUser(ControlId box, std::string text) {
+    texts_.at(box.Index()) = std::move(text);
     Deliver(box, Event::Change);
-}
-
-void MemoryUi::Deliver(Control control, Event event) {
-    if (form_ != nullptr && LayoutOf(control).raises == event) form_->Dispatch(control, event);
 }

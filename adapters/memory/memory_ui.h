@@ -1,14 +1,16 @@
-// The in-memory window: UiOps without a toolkit, plus the actions of a user (type,
-// paste, delete, Tab, press a button, click). Tests and fuzzers drive it, and it is
-// the reference that the real windows' replays are compared with.
+// The in-memory window: UiOps without a toolkit, for any window's table, plus the
+// actions of a user (type, paste, delete, Tab, press a button, click, choose a menu
+// entry). Tests and fuzzers drive it, and it is the reference that the real
+// windows' replays are compared with.
 #pragma once
 
-#include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "window/form_dz.h"
+#include "window/form_layout.h"
 #include "window/port.h"
 
 class MemoryUi : public UiOps {
@@ -27,13 +29,11 @@ class MemoryUi : public UiOps {
         bool operator==(const Dialog&) const = default;
     };
 
-    explicit MemoryUi(SameText same_text = SameText::Silent);
+    explicit MemoryUi(SameText same_text = SameText::Silent, const WindowLayout& layout = kFormDz);
 
-    // Events go to `form` from now on; before, nothing handles them.
-    void Connect(Form_Dz& form) { form_ = &form; }
-
-    void ShowMessage(std::string_view text, std::string_view title) override;
-    void ShowErrorReport(std::string_view text, std::string_view title) noexcept override;
+    void Show() override;
+    UiOps& OpenWindow(const WindowLayout& layout) override;
+    void CopyToClipboard(std::string_view text) override;
 
     // What a user does, always to the control with the focus, as the keyboard would.
     // One change per character, each at the end of the focused box; on a focused
@@ -45,27 +45,41 @@ class MemoryUi : public UiOps {
     void ShiftTab();
     void PressFocused();  // space on a focused button clicks it
     // A mouse click: the control takes the focus, and a button is clicked.
-    void Click(Control control);
+    void Click(ControlId control);
+    // Chooses the menu entry `item` from the window's context menu, or by its key.
+    void ChooseMenuItem(ControlId item);
 
-    Control Focused() const { return focus_; }
+    bool Shown() const { return shown_; }
+    ControlId Focused() const { return focus_; }
     // Every control that took the focus, in order, nested moves included.
-    const std::vector<Control>& FocusTrail() const { return focus_trail_; }
+    const std::vector<ControlId>& FocusTrail() const { return focus_trail_; }
     // Every box shown, in order.
     const std::vector<Dialog>& Dialogs() const { return dialogs_; }
+    // The lines a list shows.
+    const std::vector<std::string>& Items(ControlId list) const { return items_.at(list.Index()); }
+    // What the last copy put on the clipboard, shared by every window of the program.
+    const std::string& Clipboard() const { return *clipboard_; }
+    // The window built from `layout` by OpenWindow, or nullptr before.
+    MemoryUi* Opened(const WindowLayout& layout) const;
 
   protected:
-    std::string BoxText(Control box) const override;
-    void SetBoxText(Control box, std::string_view text) override;
-    void MoveFocus(Control control) override;
+    std::string ControlText(ControlId control) const override;
+    void SetControlText(ControlId control, std::string_view text) override;
+    void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    void MoveFocus(ControlId control) override;
+    void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
   private:
-    void ChangeByUser(Control box, std::string text);
-    void Deliver(Control control, Event event);
+    void ChangeByUser(ControlId box, std::string text);
+    bool IsTextBox(ControlId control) const;
 
     SameText same_text_;
-    Form_Dz* form_ = nullptr;
-    std::array<std::string, kControlCount> texts_;  // indexed by Control
-    Control focus_;
-    std::vector<Control> focus_trail_;
+    std::vector<std::string> texts_;               // indexed by control
+    std::vector<std::vector<std::string>> items_;  // a list's lines, indexed by control
+    ControlId focus_;
+    bool shown_ = false;
+    std::vector<ControlId> focus_trail_;
     std::vector<Dialog> dialogs_;
+    std::shared_ptr<std::string> clipboard_ = std::make_shared<std::string>();
+    std::map<const WindowLayout*, std::unique_ptr<MemoryUi>> opened_;
 };

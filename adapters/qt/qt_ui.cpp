@@ -1,22 +1,26 @@
-// The Qt window's construction from the control table and its UiOps.
+// The Qt window's construction from a control table and its UiOps.
 #include "adapters/qt/qt_ui.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTranslator>
 #include <QWidget>
 #include <limits>
-
-#include "window/form_layout.h"
 
 namespace {
 
@@ -26,31 +30,48 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 // Qt scales them itself on denser screens.
 int Pixels(int twips) { return TwipsToPixels(twips, 96); }
 
-// The window Form_Dz as assistive technology sees it: a window (AT-SPI role
+// Marks the top-level widgets that are windows of the tables.
+constexpr const char* kTableWindow = "duanzuWindow";
+
+// A window of the tables as assistive technology sees it: a window (AT-SPI role
 // "frame") named by its caption. Qt publishes a plain top-level QWidget as a
 // filler, which screen readers do not announce as a window.
-QAccessibleInterface* FormDzAccessible(const QString& class_name, QObject* object) {
+QAccessibleInterface* TableWindowAccessible(const QString& class_name, QObject* object) {
     if (class_name != QLatin1String("QWidget") || object == nullptr || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (!widget->isWindow() || widget->objectName() != FromUtf8(kFormDz.name)) return nullptr;
+    if (!widget->isWindow() || !widget->property(kTableWindow).toBool()) return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);
 }
 
-// Installs Qt's Chinese texts as a box's context menu is about to open.
-class ChineseTextsOnDemand : public QObject {
+// Installs Qt's Chinese texts as a box's context menu is about to open, and adds
+// the window's own menu entries below the box's standard ones.
+class BoxContextMenu : public QObject {
   public:
-    using QObject::QObject;
+    BoxContextMenu(QLineEdit* box, QWidget* window) : QObject(box), window_(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ContextMenu) InstallQtChineseTexts();
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
+        InstallQtChineseTexts();
+        auto* box = static_cast<QLineEdit*>(watched);
+        const QList<QAction*> entries = window_->actions();
+        if (entries.isEmpty()) return false;  // the box's own menu, as it is
+        // As QLineEdit opens its own: a popup that deletes itself once closed.
+        QMenu* menu = box->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addActions(entries);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     }
+
+  private:
+    QWidget* window_;
 };
 
 // A modal box with one button "确定" that closes it; Esc and the close box close it
 // too, since a box with a single button makes that button its escape button. Qt
 // publishes it as an alert named by its title; its text is its description too, so
 // a screen reader speaks it as the box opens.
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+void ShowModalBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
     InstallQtChineseTexts();
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
@@ -65,15 +86,27 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
 
 }  // namespace
 
-QtUi::QtUi() : window_(std::make_unique<QWidget>()) {
+QtUi::QtUi(const WindowLayout& layout, QtUi* owner)
+    : UiOps(layout),
+      owner_(owner),
+      window_(std::make_unique<QWidget>()),
+      widgets_(layout.controls.size()),
+      actions_(layout.controls.size()) {
     // Installed once the application exists, whose own factory would come first
     // otherwise; the factory installed last is asked first.
-    static const bool factory_installed = (QAccessible::installFactory(FormDzAccessible), true);
+    static const bool factory_installed = (QAccessible::installFactory(TableWindowAccessible), true);
     static_cast<void>(factory_installed);
     SetUpWindow();
-    for (const ControlLayout& row : kFormDzControls) widgets_.at(IndexOf(row.id)) = CreateControl(row);
+    for (const ControlLayout& row : layout.controls) {
+        if (row.kind == ControlKind::MenuItem) {
+            actions_.at(row.id.Index()) = CreateMenuItem(row);
+        } else {
+            widgets_.at(row.id.Index()) = CreateControl(row);
+        }
+    }
     ChainFocusOrder();
-    TieLabelsToTheirBoxes();
+    TieLabelsToTheirControls();
+    ConnectEvents();
     // Names and descriptions matter to assistive technology alone. Setting them makes
     // Qt build an accessible object for each control and look for accessibility
     // plugins, which a start without assistive technology need not wait for: they are
@@ -92,7 +125,8 @@ void QtUi::accessibilityActiveChanged(bool active) {
 }
 
 void QtUi::NameControls() {
-    for (const ControlLayout& row : kFormDzControls) {
+    for (const ControlLayout& row : Layout().controls) {
+        if (row.kind == ControlKind::MenuItem) continue;  // a menu entry says its caption
         QWidget& widget = Widget(row.id);
         if (!row.accessible.name.empty()) widget.setAccessibleName(FromUtf8(row.accessible.name));
         if (!row.accessible.description.empty()) widget.setAccessibleDescription(FromUtf8(row.accessible.description));
@@ -101,23 +135,37 @@ void QtUi::NameControls() {
 
 void QtUi::SetUpWindow() {
     // A plain QWidget and not a QDialog: a dialog makes its buttons auto-default,
-    // and Enter in a box would press one.
-    window_->setObjectName(FromUtf8(kFormDz.name));
-    window_->setWindowTitle(FromUtf8(kFormDz.caption));
+    // and Enter in a box would press one. An owned window is a top-level window of
+    // its own that its owner's window carries: it stays in front of it.
+    if (owner_ != nullptr) window_->setParent(&owner_->Window(), Qt::Window);
+    window_->setProperty(kTableWindow, true);
+    window_->setObjectName(FromUtf8(Layout().name));
+    window_->setWindowTitle(FromUtf8(Layout().caption));
     window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // A fixed client area keeps Command3 (824 pixels from the left) out of view.
-    window_->setFixedSize(Pixels(kFormDz.client_width), Pixels(kFormDz.client_height));
+    window_->setFixedSize(Pixels(Layout().client_width), Pixels(Layout().client_height));
+    // A right click on the window, or Shift+F10 and the menu key where no box has
+    // the focus, opens the window's menu entries.
+    window_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QWidget* QtUi::CreateControl(const ControlLayout& row) {
     QWidget* widget = nullptr;
     const QString caption = FromUtf8(row.caption);
     switch (row.kind) {
-        case ControlKind::Label: {
+        case ControlKind::Label:
+        case ControlKind::Note: {
             auto* label = new QLabel(window_.get());
             label->setTextFormat(Qt::PlainText);
             label->setText(caption);
+            if (row.kind == ControlKind::Note) {
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                // Selectable by mouse, never by the keyboard: a note takes no focus.
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                label->setFocusPolicy(Qt::NoFocus);
+            }
             widget = label;
             break;
         }
@@ -125,7 +173,7 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
             auto* box = new QLineEdit(window_.get());
             // QLineEdit cuts text at 32767 characters by default; the boxes have no limit.
             box->setMaxLength(std::numeric_limits<int>::max());
-            box->installEventFilter(new ChineseTextsOnDemand(box));
+            box->installEventFilter(new BoxContextMenu(box, window_.get()));
             box->setText(caption);
             widget = box;
             break;
@@ -137,6 +185,17 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
             widget = button;
             break;
         }
+        case ControlKind::List: {
+            // Draws only the lines in view, however many there are.
+            auto* list = new QListView(window_.get());
+            list->setModel(new QStringListModel(list));
+            list->setUniformItemSizes(true);
+            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            widget = list;
+            break;
+        }
+        case ControlKind::MenuItem: break;  // CreateMenuItem
     }
     widget->setObjectName(FromUtf8(row.name));
     widget->setGeometry(Pixels(row.left), Pixels(row.top), Pixels(row.width), Pixels(row.height));
@@ -146,9 +205,23 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
     return widget;
 }
 
-void QtUi::TieLabelsToTheirBoxes() {
+QAction* QtUi::CreateMenuItem(const ControlLayout& row) {
+    const MenuCaption caption = SplitMenuCaption(row.caption);
+    auto* action = new QAction(FromUtf8(caption.text), window_.get());
+    action->setObjectName(FromUtf8(row.name));
+    if (!caption.key.empty()) {
+        action->setShortcut(QKeySequence(FromUtf8(caption.key), QKeySequence::PortableText));
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (!row.accessible.description.empty()) action->setStatusTip(FromUtf8(row.accessible.description));
+    // Part of the window: its key works wherever the focus is in it.
+    window_->addAction(action);
+    return action;
+}
+
+void QtUi::TieLabelsToTheirControls() {
     // A label's buddy gets the "labelled by" relation; its own name stays its own.
-    for (const ControlLayout& row : kFormDzControls) {
+    for (const ControlLayout& row : Layout().controls) {
         if (row.accessible.label_for) {
             static_cast<QLabel&>(Widget(row.id)).setBuddy(&Widget(*row.accessible.label_for));
         }
@@ -156,71 +229,108 @@ void QtUi::TieLabelsToTheirBoxes() {
 }
 
 void QtUi::ChainFocusOrder() {
-    for (std::size_t i = 0; i + 1 < kFocusCycle.size(); ++i) {
-        QWidget::setTabOrder(&Widget(kFocusCycle.at(i)), &Widget(kFocusCycle.at(i + 1)));
-    }
+    const auto cycle = Layout().focus_cycle;
+    for (std::size_t i = 0; i + 1 < cycle.size(); ++i) QWidget::setTabOrder(&Widget(cycle[i]), &Widget(cycle[i + 1]));
 }
 
 QtUi::~QtUi() {
     QAccessible::removeActivationObserver(this);
     // The form may be gone already; nothing the widgets report on the way out reaches it.
-    form_ = nullptr;
+    Disconnect();
+    // The owned windows go first, while this window still exists to own them.
+    opened_.clear();
 }
 
-void QtUi::Connect(Form_Dz& form) {
-    form_ = &form;
-    for (const ControlLayout& row : kFormDzControls) {
-        const Control id = row.id;
+void QtUi::ConnectEvents() {
+    for (const ControlLayout& row : Layout().controls) {
+        const ControlId id = row.id;
         // Direct connections: a change set by a handler is handled inside that step.
-        switch (row.raises) {
-            case Event::Change:
-                QObject::connect(&LineEditOf(id), &QLineEdit::textChanged, window_.get(),
-                                 [this, id] { Deliver(id, Event::Change); });
-                break;
-            case Event::Click:
-                QObject::connect(static_cast<QAbstractButton*>(&Widget(id)), &QAbstractButton::clicked, window_.get(),
-                                 [this, id] { Deliver(id, Event::Click); });
-                break;
-            case Event::None: break;
+        if (row.kind == ControlKind::MenuItem) {
+            QObject::connect(&Action(id), &QAction::triggered, window_.get(),
+                             [this, id] { Deliver(id, Event::Click); });
+        } else if (row.kind == ControlKind::TextBox) {
+            QObject::connect(&LineEditOf(id), &QLineEdit::textChanged, window_.get(),
+                             [this, id] { Deliver(id, Event::Change); });
+        } else if (row.kind == ControlKind::Button) {
+            QObject::connect(static_cast<QAbstractButton*>(&Widget(id)), &QAbstractButton::clicked, window_.get(),
+                             [this, id] { Deliver(id, Event::Click); });
         }
     }
 }
 
 void QtUi::Show() {
-    // Places the client area; a window manager's frame adds its title bar around it.
-    const QRect available = window_->screen()->availableGeometry();
-    window_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window_->size(), available));
+    if (!window_->isVisible()) {
+        // Places the client area; a window manager's frame adds its title bar around
+        // it. An owned window opens over its owner, the main one on its screen.
+        const QRect area =
+            owner_ != nullptr ? owner_->Window().frameGeometry() : window_->screen()->availableGeometry();
+        QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window_->size(), area);
+        if (owner_ != nullptr) {
+            // Kept on its owner's screen where the owner sits near an edge.
+            const QRect screen = owner_->Window().screen()->availableGeometry();
+            place.moveLeft(
+                std::clamp(place.left(), screen.left(), std::max(screen.left(), screen.right() - place.width())));
+            place.moveTop(
+                std::clamp(place.top(), screen.top(), std::max(screen.top(), screen.bottom() - place.height())));
+        }
+        window_->setGeometry(place);
+    }
     window_->show();
+    window_->raise();
     window_->activateWindow();
-    Focus(kFocusCycle.front());
+    Focus(Layout().focus_cycle.front());
 }
 
-QLineEdit& QtUi::LineEditOf(Control box) const {
+UiOps& QtUi::OpenWindow(const WindowLayout& layout) {
+    std::unique_ptr<QtUi>& window = opened_[&layout];
+    if (!window) window = std::make_unique<QtUi>(layout, this);
+    return *window;
+}
+
+QtUi* QtUi::Opened(const WindowLayout& layout) const {
+    const auto found = opened_.find(&layout);
+    return found == opened_.end() ? nullptr : found->second.get();
+}
+
+QAction& QtUi::Action(ControlId item) const { return *actions_.at(item.Index()); }
+
+void QtUi::CopyToClipboard(std::string_view text) { QGuiApplication::clipboard()->setText(FromUtf8(text)); }
+
+QLineEdit& QtUi::LineEditOf(ControlId box) const {
     // Every text box of the table is made a QLineEdit (CreateControl).
     return *static_cast<QLineEdit*>(&Widget(box));
 }
 
-std::string QtUi::BoxText(Control box) const { return LineEditOf(box).text().toStdString(); }
-
-void QtUi::SetBoxText(Control box, std::string_view text) { LineEditOf(box).setText(FromUtf8(text)); }
-
-void QtUi::MoveFocus(Control control) { Widget(control).setFocus(Qt::OtherFocusReason); }
-
-void QtUi::ShowMessage(std::string_view text, std::string_view title) {
-    ShowBox(window_.get(), QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text));
-}
-
-void QtUi::ShowErrorReport(std::string_view text, std::string_view title) noexcept {
-    try {
-        ShowBox(window_.get(), QMessageBox::Warning, FromUtf8(title), FromUtf8(text));
-    } catch (...) {
-        // Not even the box could be made (out of memory): the report is lost, the
-        // window goes on answering.
+std::string QtUi::ControlText(ControlId control) const {
+    switch (Layout().Row(control).kind) {
+        case ControlKind::TextBox: return LineEditOf(control).text().toStdString();
+        case ControlKind::Button: return static_cast<QAbstractButton&>(Widget(control)).text().toStdString();
+        default: return static_cast<QLabel&>(Widget(control)).text().toStdString();
     }
 }
 
-void QtUi::Deliver(Control control, Event event) {
-    if (form_ != nullptr) form_->Dispatch(control, event);
+void QtUi::SetControlText(ControlId control, std::string_view text) {
+    switch (Layout().Row(control).kind) {
+        case ControlKind::TextBox: LineEditOf(control).setText(FromUtf8(text)); break;
+        case ControlKind::Button: static_cast<QAbstractButton&>(Widget(control)).setText(FromUtf8(text)); break;
+        default: static_cast<QLabel&>(Widget(control)).setText(FromUtf8(text)); break;
+    }
+}
+
+void QtUi::SetListItems(ControlId list, const std::vector<std::string>& items) {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) lines.append(FromUtf8(item));
+    auto& view = static_cast<QListView&>(Widget(list));
+    static_cast<QStringListModel*>(view.model())->setStringList(lines);
+    view.scrollToTop();
+}
+
+void QtUi::MoveFocus(ControlId control) { Widget(control).setFocus(Qt::OtherFocusReason); }
+
+void QtUi::ShowBox(std::string_view text, std::string_view title, BoxIcon icon) {
+    ShowModalBox(window_.get(), icon == BoxIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, FromUtf8(title),
+                 FromUtf8(text));
 }
 
 void UseChineseLocale() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }

@@ -63,7 +63,7 @@ std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool sam
             case ActionKind::Escape: break;  // no default or cancel button
             case ActionKind::Click: ui.Click(action.control); break;
         }
-        Snapshot snapshot{{}, ui.Focused(), {}};
+        Snapshot snapshot{{}, ui.Focused().As<Control>(), {}};
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) snapshot.texts.at(i) = ui.Text(kSnapshotBoxes.at(i));
         snapshot.dialogs.assign(ui.Dialogs().begin() + static_cast<std::ptrdiff_t>(dialogs), ui.Dialogs().end());
         snapshots.push_back(std::move(snapshot));

@@ -23,11 +23,10 @@ namespace qt_driver {
 // The program as main builds it: state, window, form, shown and active.
 struct Window {
     WindowsDB::State state;
-    QtUi ui;
+    QtUi ui{kFormDz};
     Form_Dz form{ui, state};
 
     Window() {
-        ui.Connect(form);
         ui.Show();
         if (!QTest::qWaitForWindowActive(&ui.Window())) ADD_FAILURE() << "the window never became active";
     }

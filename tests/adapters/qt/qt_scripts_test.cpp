@@ -52,7 +52,7 @@ void TypeCharacter(const std::string& character) {
 Control FocusedControl() {
     const std::string name = FocusName();
     for (const ControlLayout& layout : kFormDzControls) {
-        if (layout.name == name) return layout.id;
+        if (layout.name == name) return layout.id.As<Control>();
     }
     ADD_FAILURE() << "the focus is on " << name;
     return Control::Label7;
