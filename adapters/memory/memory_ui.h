@@ -48,6 +48,8 @@ class MemoryUi : public UiOps {
     void Click(ControlId control);
     // Chooses the menu entry `item` from the window's context menu, or by its key.
     void ChooseMenuItem(ControlId item);
+    // Closes the window by its close box: hidden until shown again.
+    void Close() { shown_ = false; }
 
     bool Shown() const { return shown_; }
     ControlId Focused() const { return focus_; }

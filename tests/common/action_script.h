@@ -8,33 +8,60 @@
 #include <vector>
 
 #include "adapters/memory/memory_ui.h"
+#include "window/bets_layout.h"
 #include "window/form_layout.h"
 
-enum class ActionKind { Type, Paste, Backspace, Tab, ShiftTab, Enter, Escape, Click };
+// Every action but OpenBets and CloseBets goes to the active window: the main
+// window, or the bet window while it is open. OpenBets chooses the main window's
+// menu entry "断组投注" by its key (Ctrl+B); CloseBets closes the bet window by its
+// close box, and the main window is active again.
+enum class ActionKind { Type, Paste, Backspace, Tab, ShiftTab, Enter, Escape, Click, OpenBets, CloseBets };
 
 struct Action {
     ActionKind kind;
-    std::string text;                  // Type: one character (" " presses a focused button); Paste: the text
-    Control control = Control::Text1;  // Click: the control clicked with the mouse
+    std::string text;                    // Type: one character (" " presses a focused button); Paste: the text
+    ControlId control = Control::Text1;  // Click: the control of the active window clicked with the mouse
 };
 
 // A dialog a step showed: a message box (no icon) or an error report (warning icon).
 using Dialog = MemoryUi::Dialog;
 
+// What the bet window shows: its texts, and how many bets each list holds with its
+// first one.
+struct BetsView {
+    bool shown = false;
+    std::array<std::string, 5> texts;  // kBetsTexts
+    std::array<std::size_t, 3> counts{};
+    std::array<std::string, 3> firsts;  // "" for an empty list
+    bool operator==(const BetsView&) const = default;
+};
+
 // What a user sees after one step.
 struct Snapshot {
     std::array<std::string, 4> texts;  // Text1, Text2, Text3, Text6
-    Control focus;
-    std::vector<Dialog> dialogs;  // shown during the step, in order
+    std::string focus;                 // the focused control of the active window, by name
+    std::vector<Dialog> dialogs;       // shown during the step, in order
+    BetsView bets;
+    std::string copied;  // after a click on a copy button: what it put on the clipboard
     bool operator==(const Snapshot&) const = default;
 };
 
 inline constexpr std::array<Control, 4> kSnapshotBoxes = {Control::Text1, Control::Text2, Control::Text3,
                                                           Control::Text6};
+inline constexpr std::array<BetControl, 5> kBetsTexts = {BetControl::InputBox, BetControl::GroupsNote,
+                                                         BetControl::StatusNote, BetControl::CopyNote,
+                                                         BetControl::SeparatorButton};
+inline constexpr std::array<BetControl, 3> kBetsLists = {BetControl::StraightList, BetControl::Group3List,
+                                                         BetControl::Group6List};
+
+// Whether a click on `control` of the bet window copies a list.
+bool IsCopyButton(ControlId control);
 
 // A script of `length` actions drawn from `seed`: digits and other keys, pastes
 // of good and bad numbers, deletes, Tab and Shift+Tab, Enter, Esc, and
-// mouse clicks on the visible boxes and buttons.
+// mouse clicks on the visible boxes and buttons; now and then the bet window opens,
+// takes keys, pastes of lines and draws, clicks on its buttons and lists, and
+// closes again.
 std::vector<Action> GenerateScript(std::uint32_t seed, int length);
 
 // The snapshots after each action, from the in-memory window. Setting an

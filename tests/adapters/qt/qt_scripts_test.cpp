@@ -79,10 +79,12 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             case ActionKind::ShiftTab: KeyToFocused(Qt::Key_Backtab, Qt::ShiftModifier); break;
             case ActionKind::Enter: KeyToFocused(Qt::Key_Return); break;
             case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
-            case ActionKind::Click: window.Click(std::string(LayoutOf(action.control).name).c_str()); break;
+            case ActionKind::Click: window.Click(std::string(kFormDz.Row(action.control).name).c_str()); break;
+            case ActionKind::OpenBets:
+            case ActionKind::CloseBets: break;  // the bet window's replay comes with its Qt tests
         }
         if (modals.Seen().size() != seen) window.Settle();
-        Snapshot snapshot{{}, FocusedControl(), {}};
+        Snapshot snapshot{{}, std::string(LayoutOf(FocusedControl()).name), {}, {}, {}};
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
             snapshot.texts[i] = window.TextOf(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
         }
