@@ -6,6 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -14,13 +19,20 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringListModel>
+#include <QStringDecoder>
 #include <QStyle>
+#include <QTableView>
 #include <QTranslator>
 #include <QWidget>
 #include <limits>
+#include <stdexcept>
+
+#include "adapters/qt/qt_kept_files.h"
+#include "adapters/qt/qt_table.h"
 
 namespace {
 
@@ -83,6 +95,70 @@ void ShowModalBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     // would stay with no widget.
     if (parent != nullptr && parent->isVisible()) parent->activateWindow();
 }
+
+// A file's bytes as UTF-8 text: a UTF-16 file (with its byte-order mark, as Windows
+// programs save "Unicode" text) is converted, anything else taken as it is.
+std::string AsUtf8(const QByteArray& bytes) {
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16) return bytes.toStdString();
+    QStringDecoder decoder(QStringConverter::Utf16);
+    const QString text = decoder(bytes);
+    return text.toUtf8().toStdString();
+}
+
+// Reads the file at `path` whole, or says how large it is when it is larger than
+// `max_bytes`.
+ChosenFile ReadChosenFile(const QString& path, std::size_t max_bytes) {
+    QFile file(path);
+    ChosenFile chosen;
+    chosen.name = QFileInfo(path).fileName().toStdString();
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("无法打开文件“" + chosen.name + "”：" + file.errorString().toStdString());
+    }
+    chosen.size = static_cast<std::uint64_t>(file.size());
+    if (chosen.size > max_bytes) {
+        chosen.too_large = true;
+        return chosen;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw std::runtime_error("无法读取文件“" + chosen.name + "”：" + file.errorString().toStdString());
+    }
+    chosen.bytes = AsUtf8(bytes);
+    return chosen;
+}
+
+// A file dropped on a text area puts its text there in place of what it held, as
+// opening it would; text dropped is inserted as the toolkit does.
+class FileDrop : public QObject {
+  public:
+    FileDrop(QPlainTextEdit* area, std::size_t max_bytes) : QObject(area), area_(area), max_bytes_(max_bytes) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (urls.size() != 1 || !urls.front().isLocalFile()) return QObject::eventFilter(watched, event);
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop) {
+            try {
+                const ChosenFile file = ReadChosenFile(urls.front().toLocalFile(), max_bytes_);
+                if (!file.too_large) area_->setPlainText(QString::fromStdString(file.bytes));
+            } catch (const std::exception&) {
+                // A file that cannot be read is not dropped.
+            }
+        }
+        return true;
+    }
+
+  private:
+    QPlainTextEdit* area_;
+    std::size_t max_bytes_;
+};
+
+// The largest file a text area takes by a drop: as much text as a history may hold.
+constexpr std::size_t kLargestDrop = std::size_t{16} << 20;
 
 }  // namespace
 
@@ -188,11 +264,33 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
         case ControlKind::List: {
             // Draws only the lines in view, however many there are.
             auto* list = new QListView(window_.get());
-            list->setModel(new QStringListModel(list));
+            list->setModel(new RowsModel({}, list));
             list->setUniformItemSizes(true);
             list->setEditTriggers(QAbstractItemView::NoEditTriggers);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             widget = list;
+            break;
+        }
+        case ControlKind::Table: {
+            // Rows of one height, and only those in view are drawn.
+            auto* table = new QTableView(window_.get());
+            table->setModel(new RowsModel(caption.split(QLatin1Char('\t')), table));
+            table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            table->verticalHeader()->hide();
+            table->horizontalHeader()->setStretchLastSection(true);
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setSelectionBehavior(QAbstractItemView::SelectRows);
+            table->setSelectionMode(QAbstractItemView::SingleSelection);
+            table->setTabKeyNavigation(false);
+            widget = table;
+            break;
+        }
+        case ControlKind::TextArea: {
+            auto* area = new QPlainTextEdit(window_.get());
+            area->setTabChangesFocus(true);  // Tab goes round the focus cycle
+            area->setPlainText(caption);
+            area->viewport()->installEventFilter(new FileDrop(area, kLargestDrop));
+            widget = area;
             break;
         }
         case ControlKind::MenuItem: break;  // CreateMenuItem
@@ -304,6 +402,7 @@ QLineEdit& QtUi::LineEditOf(ControlId box) const {
 std::string QtUi::ControlText(ControlId control) const {
     switch (Layout().Row(control).kind) {
         case ControlKind::TextBox: return LineEditOf(control).text().toStdString();
+        case ControlKind::TextArea: return static_cast<QPlainTextEdit&>(Widget(control)).toPlainText().toStdString();
         case ControlKind::Button: return static_cast<QAbstractButton&>(Widget(control)).text().toStdString();
         default: return static_cast<QLabel&>(Widget(control)).text().toStdString();
     }
@@ -312,18 +411,30 @@ std::string QtUi::ControlText(ControlId control) const {
 void QtUi::SetControlText(ControlId control, std::string_view text) {
     switch (Layout().Row(control).kind) {
         case ControlKind::TextBox: LineEditOf(control).setText(FromUtf8(text)); break;
+        case ControlKind::TextArea: static_cast<QPlainTextEdit&>(Widget(control)).setPlainText(FromUtf8(text)); break;
         case ControlKind::Button: static_cast<QAbstractButton&>(Widget(control)).setText(FromUtf8(text)); break;
         default: static_cast<QLabel&>(Widget(control)).setText(FromUtf8(text)); break;
     }
 }
 
 void QtUi::SetListItems(ControlId list, const std::vector<std::string>& items) {
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items) lines.append(FromUtf8(item));
-    auto& view = static_cast<QListView&>(Widget(list));
-    static_cast<QStringListModel*>(view.model())->setStringList(lines);
+    auto& view = static_cast<QAbstractItemView&>(Widget(list));
+    static_cast<RowsModel*>(view.model())->SetRows(items);
     view.scrollToTop();
+}
+
+std::optional<ChosenFile> QtUi::ChooseTextFile(std::size_t max_bytes) {
+    InstallQtChineseTexts();
+    const QString path = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开历史开奖"), QString(),
+                                                      QStringLiteral("文本或 CSV 文件 (*.txt *.csv);;所有文件 (*)"));
+    if (path.isEmpty()) return std::nullopt;
+    return ReadChosenFile(path, max_bytes);
+}
+
+KeptFiles& QtUi::Kept() {
+    if (owner_ != nullptr) return owner_->Kept();
+    if (!kept_) kept_ = std::make_unique<QtKeptFiles>(AppDataFolder());
+    return *kept_;
 }
 
 void QtUi::MoveFocus(ControlId control) { Widget(control).setFocus(Qt::OtherFocusReason); }
