@@ -1,10 +1,11 @@
 // The command-line program duanzu-cli (duanzu-cli.exe on Windows): the cut-group
 // line of a draw and the bet list of a line, with the engine and the words of the
-// windows. Everything below Run is plain text in and out; only the start-up at the
-// end reads the platform's arguments and writes its streams.
+// windows. Run takes the arguments and gives the output as UTF-8 text; only main, at
+// the end, reads the platform's arguments and writes its streams.
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 #include <algorithm>
