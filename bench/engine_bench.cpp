@@ -1,13 +1,16 @@
 // Speed and heap traffic of the commands: one cut-group run, one pair-only run and
-// all 1000 single-digit draws, through the handlers and the in-memory window.
+// all 1000 single-digit draws, through the handlers and the in-memory window; and
+// the bet list of one line.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <variant>
 
 #include "adapters/memory/memory_ui.h"
+#include "engine/bets.h"
 #include "window/form_dz.h"
 
 namespace {
@@ -98,6 +101,33 @@ void HugePaste(benchmark::State& bench) {
     bench.SetComplexityN(bench.range(0));
 }
 BENCHMARK(HugePaste)->RangeMultiplier(8)->Range(1 << 8, 1 << 20)->Complexity(benchmark::oN);
+
+// The bet list of one line as the bet window and the command line make it: the line
+// read into its three groups, the 直选, 组三 and 组六 lists and the counts.
+void BetLists(benchmark::State& bench) {
+    Measure(bench, [&] {
+        const auto parsed = Bets::ParseLine("36-874-01259");
+        const auto& split = std::get<Bets::Split>(parsed);
+        const Bets::BetLists lists = Bets::ListBets(split);
+        benchmark::DoNotOptimize(lists.straight.data());
+        benchmark::DoNotOptimize(Bets::TouchingCount(split));
+        benchmark::DoNotOptimize(Bets::KeepChance(split));
+    });
+}
+BENCHMARK(BetLists);
+
+// The same from three draw digits typed in one box: the draw read, its line worked
+// out as "段  组" works it out, then the lists and counts.
+void BetListsOfADraw(benchmark::State& bench) {
+    Measure(bench, [&] {
+        const auto read = Bets::Read("1 2 3");
+        const auto& split = std::get<Bets::Reading>(read).split;
+        const Bets::BetLists lists = Bets::ListBets(split);
+        benchmark::DoNotOptimize(lists.straight.data());
+        benchmark::DoNotOptimize(Bets::TouchingCount(split));
+    });
+}
+BENCHMARK(BetListsOfADraw);
 
 }  // namespace
 
