@@ -144,6 +144,10 @@ void MemoryUi::PressFocused() {
     if (Layout().Row(focus_).kind == ControlKind::Button) Deliver(focus_, Event::Click);
 }
 
+void MemoryUi::PressEnter() {
+    if (Layout().Row(focus_).kind == ControlKind::TextArea) ChangeByUser(focus_, Text(focus_).append("\n"));
+}
+
 void MemoryUi::Click(ControlId control) {
     if (Layout().Row(control).focus_order == 0) return;  // labels and notes take no focus and no click
     Focus(control);

@@ -65,6 +65,7 @@ class MemoryUi : public UiOps {
     void Tab();
     void ShiftTab();
     void PressFocused();  // space on a focused button clicks it
+    void PressEnter();    // a line break in a text area; nothing elsewhere
     // A mouse click: the control takes the focus, and a button is clicked.
     void Click(ControlId control);
     // Chooses the menu entry `item` from the window's context menu, or by its key.

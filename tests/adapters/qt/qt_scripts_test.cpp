@@ -81,10 +81,12 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
             case ActionKind::Click: window.Click(std::string(kFormDz.Row(action.control).name).c_str()); break;
             case ActionKind::OpenBets:
-            case ActionKind::CloseBets: break;  // the bet window's replay comes with its Qt tests
+            case ActionKind::CloseBets:
+            case ActionKind::OpenBacktest:
+            case ActionKind::CloseBacktest: break;  // the other windows' replay comes with their Qt tests
         }
         if (modals.Seen().size() != seen) window.Settle();
-        Snapshot snapshot{{}, std::string(LayoutOf(FocusedControl()).name), {}, {}, {}};
+        Snapshot snapshot{{}, std::string(LayoutOf(FocusedControl()).name), {}, {}, {}, {}};
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
             snapshot.texts[i] = window.TextOf(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
         }
