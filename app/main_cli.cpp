@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +24,7 @@
 #include "engine/windows_db.h"
 #include "window/bet_words.h"
 #include "window/error_report.h"
+#include "window/excerpt.h"
 
 namespace {
 

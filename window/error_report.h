@@ -1,11 +1,9 @@
 // The words of the general error report that the window shows when a handler stops
-// on an error, made once here and shown alike by every adapter, and the way every
-// message quotes what the user typed.
+// on an error: made once here, shown alike by every adapter.
 #pragma once
 
 #include <exception>
 #include <string>
-#include <string_view>
 
 struct ErrorReport {
     std::string title;  // the program's title, as on its window
@@ -16,8 +14,3 @@ struct ErrorReport {
 // the sum and the allowed range, and quotes a short excerpt of what was typed.
 // Never throws (out of memory gives an empty text).
 ErrorReport ReportFor(const std::exception_ptr& error) noexcept;
-
-// What the user typed, as every message quotes it: in Chinese quotation marks, at
-// most 24 characters cut on a character boundary and marked with "…", control
-// characters and bytes that are no UTF-8 shown as U+FFFD.
-std::string QuotedExcerpt(std::string_view text);
