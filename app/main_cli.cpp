@@ -87,7 +87,8 @@ Outcome RunLine(std::span<const std::string> operands, const Options&) {
     return {0, line.line + "\n", NoGroupNotice(line)};
 }
 
-// A JSON string; the texts here are digits and dashes, but any text comes out valid.
+// A JSON string: quotes, backslashes and control characters escaped (the texts here
+// are digits and dashes, but the escapes cost nothing).
 std::string JsonString(std::string_view text) {
     std::string json = "\"";
     for (const char c : text) {
