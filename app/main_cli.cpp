@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +24,7 @@
 #include "engine/windows_db.h"
 #include "window/bet_words.h"
 #include "window/error_report.h"
+#include "window/excerpt.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ Outcome RunLine(std::span<const std::string> operands, const Options&) {
     return {0, line.line + "\n", NoGroupNotice(line)};
 }
 
-// A JSON string; the texts here are digits and dashes, but any text comes out valid.
+// A JSON string: quotes, backslashes and control characters escaped (the texts here
+// are digits and dashes, but the escapes cost nothing).
 std::string JsonString(std::string_view text) {
     std::string json = "\"";
     for (const char c : text) {
