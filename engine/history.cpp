@@ -127,9 +127,9 @@ class LineReader {
         return count;
     }
 
-    // Takes `word` when the line goes on with it.
+    // Takes `word` (not empty) when the line goes on with it.
     bool Take(std::string_view word) {
-        if (!rest_.starts_with(word)) return false;
+        if (rest_.empty() || rest_.front() != word.front() || !rest_.starts_with(word)) return false;
         rest_.remove_prefix(word.size());
         return true;
     }
@@ -250,8 +250,8 @@ std::variant<History, Fault> Import(std::string_view text, Order order) {
     Digits digits{};
     int line_number = 0;
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         ++line_number;
         const std::string_view line = text.substr(start, end - start);
         switch (ReadLine(line, period, digits)) {
