@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <variant>
+
 #include "engine/windows_db.h"
 
 namespace backtest {
@@ -20,19 +22,10 @@ Cut WorkCut(const Digits& draw) {
     Cut cut;
     cut.line = run.line;
     cut.complete = run.Complete();
-    // For single digits every candidate is a single digit, so the line is the three
-    // groups joined by "-" and each digit stands in exactly one of them.
-    std::array<int, 3> sizes{};
-    std::size_t group = 0;
-    for (const char c : run.line) {
-        if (c == '-') {
-            ++group;
-            continue;
-        }
-        cut.group_of.at(static_cast<std::size_t>(c - '0')) = static_cast<std::uint8_t>(group);
-        ++sizes.at(group);
-    }
-    cut.chance_permille = 1000 - 6 * sizes[0] * sizes[1] * sizes[2];
+    // For single digits every candidate is a single digit, so the line is a split of
+    // the ten digits into three groups, as the bet list reads it.
+    cut.split = std::get<Bets::Split>(Bets::ParseLine(run.line));
+    cut.chance_permille = 1000 - Bets::TouchingCount(cut.split);
     return cut;
 }
 
@@ -52,9 +45,8 @@ const std::array<Cut, 1000>& AllCuts() {
 // The rule of the bet list: `next` keeps `cut` unless its digits touch all three
 // groups.
 bool KeepsCut(const Cut& cut, const Digits& next) {
-    unsigned touched = 0;
-    for (const std::uint8_t digit : next) touched |= 1U << cut.group_of.at(digit);
-    return touched != 0b111U;
+    return Bets::KeepsCut(cut.split, {static_cast<char>('0' + next[0]), static_cast<char>('0' + next[1]),
+                                      static_cast<char>('0' + next[2])});
 }
 
 Recent LastRows(std::span<const Row> rows, std::size_t count) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bets.h"
 #include "engine/history.h"
 
 namespace backtest {
@@ -20,9 +21,9 @@ using history::Digits;
 struct Cut {
     std::string line;      // PairText-DrawGroup-DigitPool, "36-874-01259"
     bool complete = true;  // false: a draw digit found no candidate ("无法段组！")
-    // Of every digit 0..9 the group that holds it: 0 the pair G1, 1 the draw group
-    // G2 (shorter after "无法段组！"), 2 the rest G3.
-    std::array<std::uint8_t, 10> group_of{};
+    // The three groups: the pair G1, the draw group G2 (shorter after "无法段组！"),
+    // the rest G3.
+    Bets::Split split;
     // The chance, in thousandths, that a uniformly random draw keeps the cut:
     // 1000 - 6·|G1|·|G2|·|G3|.
     int chance_permille = 0;

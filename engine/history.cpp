@@ -127,9 +127,9 @@ class LineReader {
         return count;
     }
 
-    // Takes `word` when the line goes on with it.
+    // Takes `word` (not empty) when the line goes on with it.
     bool Take(std::string_view word) {
-        if (!rest_.starts_with(word)) return false;
+        if (rest_.empty() || rest_.front() != word.front() || !rest_.starts_with(word)) return false;
         rest_.remove_prefix(word.size());
         return true;
     }
@@ -138,6 +138,11 @@ class LineReader {
     std::string ReadRun() {
         std::string run;
         while (!rest_.empty()) {
+            if (rest_.front() >= '0' && rest_.front() <= '9') {  // the common case, without Classify
+                run += rest_.front();
+                rest_.remove_prefix(1);
+                continue;
+            }
             const Char next = Classify(rest_);
             if (next.kind != CharKind::Digit) break;
             run += static_cast<char>('0' + next.digit);
@@ -186,44 +191,67 @@ LineKind ReadLine(std::string_view line, std::string& period, Digits& digits) {
     return LineKind::Draw;
 }
 
-// The period as a number's significant digits: "" for zero.
-std::string_view Significant(std::string_view period) {
-    const std::size_t first = period.find_first_not_of('0');
-    return first == std::string_view::npos ? std::string_view{} : period.substr(first);
-}
+// A period as the number it is, for ordering: its significant digits ("" for zero)
+// and, when they fit, their value, which compares faster than the text.
+struct PeriodKey {
+    std::string_view digits;
+    std::uint64_t value = 0;  // 0 when longer than kValueDigits
 
-bool NumberLess(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+    static constexpr std::size_t kValueDigits = 19;
+
+    explicit PeriodKey(std::string_view period) {
+        const std::size_t first = period.find_first_not_of('0');
+        if (first != std::string_view::npos) digits = period.substr(first);
+        if (digits.size() > kValueDigits) return;
+        for (const char digit : digits) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+
+    bool operator==(const PeriodKey& other) const { return digits == other.digits; }
+    bool operator<(const PeriodKey& other) const {
+        if (digits.size() != other.digits.size()) return digits.size() < other.digits.size();
+        return digits.size() <= kValueDigits ? value < other.value : digits < other.digits;
+    }
+};
 
 // Orders draws that all have a period by period and drops the later repeats of a
 // draw; PeriodTwice for the first period in order given with different digits.
 std::optional<Fault> OrderByPeriod(std::vector<Draw>& draws) {
-    std::vector<std::string_view> keys;
+    std::vector<PeriodKey> keys;
     keys.reserve(draws.size());
-    for (const Draw& draw : draws) keys.push_back(Significant(draw.period));
+    for (const Draw& draw : draws) keys.emplace_back(draw.period);
     std::vector<std::size_t> order(draws.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    // Stable: of one period, the draw of the earlier line comes first.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return NumberLess(keys[a], keys[b]); });
+    // Stable: of one period, the draw of the earlier line comes first. Results pages
+    // list the newest draw first or last, so the sort is mostly one of these shortcuts.
+    const auto less = [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; };
+    const auto not_falling = [&](std::size_t a, std::size_t b) { return !(keys[b] < keys[a]); };
+    if (!std::is_sorted(order.begin(), order.end(), less)) {
+        if (std::adjacent_find(order.begin(), order.end(), not_falling) == order.end()) {
+            std::reverse(order.begin(), order.end());  // newest first, no period twice
+        } else {
+            std::stable_sort(order.begin(), order.end(), less);
+        }
+    }
 
     std::vector<Draw> ordered;
     ordered.reserve(draws.size());
     std::size_t head = 0;  // the first draw of the current period
     for (const std::size_t at : order) {
         if (!ordered.empty() && keys[at] == keys[head]) {
-            if (draws[at].digits != draws[head].digits) {
+            const Draw& first = ordered.back();
+            if (draws[at].digits != first.digits) {
                 Fault fault{FaultKind::PeriodTwice};
-                fault.period = draws[head].period;
-                fault.first_line = draws[head].line;
+                fault.period = first.period;
+                fault.first_line = first.line;
                 fault.second_line = draws[at].line;
-                fault.first_digits = draws[head].digits;
+                fault.first_digits = first.digits;
                 fault.second_digits = draws[at].digits;
                 return fault;
             }
             continue;
         }
         head = at;
-        ordered.push_back(draws[at]);
+        ordered.push_back(draws[at]);  // a copy: the keys look into the periods of `draws`
     }
     draws = std::move(ordered);
     return std::nullopt;
@@ -250,8 +278,8 @@ std::variant<History, Fault> Import(std::string_view text, Order order) {
     Digits digits{};
     int line_number = 0;
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         ++line_number;
         const std::string_view line = text.substr(start, end - start);
         switch (ReadLine(line, period, digits)) {

@@ -1,15 +1,17 @@
 // A history of past draws: reading it from text as players paste it or open it from
 // a results page or a spreadsheet, its ordering, and its normalised text.
 //
-// One draw a line. A line reads as a draw when it is, after optional blanks,
+// One draw a line. A line reads as a draw when it is, after optional separators,
 //   [第]PERIOD[期] DRAW [anything]     or     DRAW [anything]
-// where PERIOD is a run of at least five digits, DRAW is three digits side by side
-// ("123") or three single digits apart ("1 2 3", "1,2,3"), and whatever follows the
-// draw after a separator (a date, the sum, the test draw 试机号) is ignored. Digits
-// may be full-width; separators are blanks (space, tab, U+3000, U+00A0), commas
-// (also full-width and "、"), semicolons (also full-width), "|" and the double quote
-// of CSV files. A line of separators only is blank. The text is UTF-8 (a byte-order
-// mark is dropped) or UTF-16 with its byte-order mark; lines end in CR LF, LF or CR.
+// where PERIOD is a run of at least five digits, followed by 期 or a separator or
+// both; DRAW is three digits side by side ("123") or three single digits with
+// separators between them ("1 2 3", "1,2,3"); and whatever follows the draw after a
+// separator (a date, the sum, the test draw 试机号) is ignored. Digits may be
+// full-width. Separators are blanks (space, tab, U+3000, U+00A0, a stray U+FEFF),
+// commas (also full-width, and "、"), semicolons and colons (also full-width), "|" and
+// the double quote of CSV files. A line of separators only is blank. The text is UTF-8
+// (a byte-order mark is dropped) or UTF-16 with its byte-order mark; lines end in
+// CR LF, LF or CR.
 #pragma once
 
 #include <array>

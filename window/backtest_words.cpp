@@ -2,6 +2,7 @@
 #include "window/backtest_words.h"
 
 #include <cmath>
+#include <ranges>
 
 #include "engine/utf8.h"
 
@@ -146,6 +147,6 @@ std::string CopyText(const backtest::Result& result, std::size_t skipped) {
         text += '\n';
     };
     append_row(kRowHeader);
-    for (auto row = result.rows.rbegin(); row != result.rows.rend(); ++row) append_row(RowCells(*row));
+    for (std::size_t i = result.rows.size(); i-- > 0;) append_row(RowCells(result.rows[i]));
     return text;
 }

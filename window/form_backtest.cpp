@@ -2,6 +2,7 @@
 // back-test wording.
 #include "window/form_backtest.h"
 
+#include <ranges>
 #include <string>
 #include <variant>
 #include <vector>
@@ -88,9 +89,9 @@ void Form_Backtest::Show(const history::History& history) {
     ui_.SetItems(BacktestControl::SkippedList, skipped);
     std::vector<std::string> rows;
     rows.reserve(result_.rows.size());
-    for (auto row = result_.rows.rbegin(); row != result_.rows.rend(); ++row) {
+    for (const backtest::Row& row : std::ranges::reverse_view(result_.rows)) {
         std::string cells;
-        const auto row_cells = RowCells(*row);
+        const auto row_cells = RowCells(row);
         for (std::size_t i = 0; i < row_cells.size(); ++i) {
             if (i > 0) cells += "\t";
             cells += row_cells.at(i);

@@ -28,17 +28,17 @@ struct CutRow {
     Digits draw;
     std::string line;
     bool complete;
-    std::array<std::uint8_t, 10> group_of;
+    std::array<std::string, 3> groups;  // G1, G2, G3
     int chance_permille;
 };
 
 // Lines as "段  组" works them out; chance 1000 - 6·|G1|·|G2|·|G3|.
 const CutRow kCutRows[] = {
-    {{1, 2, 3}, "36-874-01259", true, {2, 2, 2, 0, 1, 2, 0, 1, 1, 2}, 820},
-    {{4, 5, 6}, "45-063-12789", true, {1, 2, 2, 1, 0, 0, 1, 2, 2, 2}, 820},
-    {{0, 0, 0}, "09-145-23678", true, {0, 1, 2, 2, 1, 1, 2, 2, 2, 0}, 820},
-    {{9, 9, 8}, "36-051-24789", true, {1, 1, 2, 0, 2, 1, 0, 2, 2, 2}, 820},
-    {{2, 2, 2}, "36-72-014589", false, {2, 2, 1, 0, 2, 2, 0, 1, 2, 2}, 856},
+    {{1, 2, 3}, "36-874-01259", true, {"36", "874", "01259"}, 820},
+    {{4, 5, 6}, "45-063-12789", true, {"45", "063", "12789"}, 820},
+    {{0, 0, 0}, "09-145-23678", true, {"09", "145", "23678"}, 820},
+    {{9, 9, 8}, "36-051-24789", true, {"36", "051", "24789"}, 820},
+    {{2, 2, 2}, "36-72-014589", false, {"36", "72", "014589"}, 856},
 };
 
 TEST(CutOf, GivesTheLineTheGroupsAndTheChance) {
@@ -47,7 +47,7 @@ TEST(CutOf, GivesTheLineTheGroupsAndTheChance) {
         const backtest::Cut& cut = backtest::CutOf(row.draw);
         EXPECT_EQ(cut.line, row.line);
         EXPECT_EQ(cut.complete, row.complete);
-        EXPECT_EQ(cut.group_of, row.group_of);
+        EXPECT_EQ(cut.split.groups, row.groups);
         EXPECT_EQ(cut.chance_permille, row.chance_permille);
     }
 }
