@@ -2,7 +2,6 @@
 #include "window/backtest_words.h"
 
 #include <cmath>
-#include <ranges>
 
 #include "engine/utf8.h"
 

@@ -2,7 +2,6 @@
 // back-test wording.
 #include "window/form_backtest.h"
 
-#include <ranges>
 #include <string>
 #include <variant>
 #include <vector>
@@ -89,9 +88,10 @@ void Form_Backtest::Show(const history::History& history) {
     ui_.SetItems(BacktestControl::SkippedList, skipped);
     std::vector<std::string> rows;
     rows.reserve(result_.rows.size());
-    for (const backtest::Row& row : std::ranges::reverse_view(result_.rows)) {
+    // Newest first.
+    for (std::size_t at = result_.rows.size(); at-- > 0;) {
         std::string cells;
-        const auto row_cells = RowCells(row);
+        const auto row_cells = RowCells(result_.rows[at]);
         for (std::size_t i = 0; i < row_cells.size(); ++i) {
             if (i > 0) cells += "\t";
             cells += row_cells.at(i);
