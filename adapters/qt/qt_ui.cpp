@@ -67,6 +67,24 @@ class BoxContextMenu : public QObject {
     QWidget* window_;
 };
 
+// Hands the keyboard back to an owned window's owner as the window closes (its
+// close box) while it is the active one: the owner's control that had the focus
+// has it again. A window manager does so for a transient window; a bare X server or
+// the offscreen platform leaves no window active, and keys would go nowhere.
+class HandBackToOwner : public QObject {
+  public:
+    HandBackToOwner(QWidget* window, QWidget* owner) : QObject(window), owner_(owner) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && QApplication::activeWindow() == watched && owner_->isVisible()) {
+            owner_->activateWindow();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget* owner_;
+};
+
 // A modal box with one button "确定" that closes it; Esc and the close box close it
 // too, since a box with a single button makes that button its escape button. Qt
 // publishes it as an alert named by its title; its text is its description too, so
@@ -137,7 +155,10 @@ void QtUi::SetUpWindow() {
     // A plain QWidget and not a QDialog: a dialog makes its buttons auto-default,
     // and Enter in a box would press one. An owned window is a top-level window of
     // its own that its owner's window carries: it stays in front of it.
-    if (owner_ != nullptr) window_->setParent(&owner_->Window(), Qt::Window);
+    if (owner_ != nullptr) {
+        window_->setParent(&owner_->Window(), Qt::Window);
+        window_->installEventFilter(new HandBackToOwner(window_.get(), &owner_->Window()));
+    }
     window_->setProperty(kTableWindow, true);
     window_->setObjectName(FromUtf8(Layout().name));
     window_->setWindowTitle(FromUtf8(Layout().caption));

@@ -53,6 +53,13 @@ struct Window {
     }
 };
 
+// Until `target` is the active window: a box that closed, a window that opened or
+// closed hands the keyboard over through the event loop. (QWindow::isActive would
+// not do: Qt counts an owned window active while its owner is.)
+inline bool WaitUntilActive(QWidget& target) {
+    return QTest::qWaitFor([&target] { return QApplication::activeWindow() == &target; });
+}
+
 inline std::string FocusName() {
     QWidget* focused = QApplication::focusWidget();
     return focused != nullptr ? focused->objectName().toStdString() : "(none)";

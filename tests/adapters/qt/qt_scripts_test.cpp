@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +18,7 @@
 
 #include "tests/adapters/qt/qt_driver.h"
 #include "tests/common/action_script.h"
+#include "window/bets_layout.h"
 #include "window/form_layout.h"
 
 namespace {
@@ -49,13 +52,49 @@ void TypeCharacter(const std::string& character) {
     QApplication::sendEvent(focused, &release);
 }
 
-Control FocusedControl() {
-    const std::string name = FocusName();
-    for (const ControlLayout& layout : kFormDzControls) {
-        if (layout.name == name) return layout.id.As<Control>();
+// The window the user acts in: the bet window while it shows, else the main one.
+QtUi& Active(Window& window) {
+    QtUi* bets = window.ui.Opened(kFormBets);
+    return bets != nullptr && bets->Window().isVisible() ? *bets : window.ui;
+}
+
+void SettleOn(Window& window) {
+    QWidget& active = Active(window).Window();
+    if (!WaitUntilActive(active)) ADD_FAILURE() << active.objectName().toStdString() << " did not become active";
+}
+
+// The main window's menu entry by its key, where the main window's focus is; while
+// the bet window shows, the user first brings the main window to the front.
+void PressCtrlB(Window& window) {
+    QWidget& main = window.ui.Window();
+    if (!main.isActiveWindow()) {
+        main.activateWindow();
+        if (!WaitUntilActive(main)) ADD_FAILURE() << "the main window did not come to the front";
     }
-    ADD_FAILURE() << "the focus is on " << name;
-    return Control::Label7;
+    QWidget* focused = main.focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &main, Qt::Key_B, Qt::ControlModifier);
+}
+
+// What the bet window shows, read from its widgets and its lists' models.
+BetsView ViewOf(const QtUi& bets) {
+    BetsView view;
+    view.shown = bets.Window().isVisible();
+    for (std::size_t i = 0; i < kBetsTexts.size(); ++i) {
+        QWidget& control = bets.Widget(kBetsTexts.at(i));
+        if (auto* box = qobject_cast<QLineEdit*>(&control)) {
+            view.texts.at(i) = box->text().toStdString();
+        } else if (auto* label = qobject_cast<QLabel*>(&control)) {
+            view.texts.at(i) = label->text().toStdString();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
+            view.texts.at(i) = button->text().toStdString();
+        }
+    }
+    for (std::size_t i = 0; i < kBetsLists.size(); ++i) {
+        const QAbstractItemModel* model = static_cast<QListView&>(bets.Widget(kBetsLists.at(i))).model();
+        view.counts.at(i) = static_cast<std::size_t>(model->rowCount());
+        view.firsts.at(i) = model->rowCount() > 0 ? model->index(0, 0).data().toString().toStdString() : "";
+    }
+    return view;
 }
 
 std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
@@ -64,6 +103,7 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
     std::vector<Snapshot> snapshots;
     for (const Action& action : script) {
         const std::size_t seen = modals.Seen().size();
+        QtUi& active = Active(window);
         switch (action.kind) {
             case ActionKind::Type: TypeCharacter(action.text); break;
             case ActionKind::Paste:
@@ -79,12 +119,19 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             case ActionKind::ShiftTab: KeyToFocused(Qt::Key_Backtab, Qt::ShiftModifier); break;
             case ActionKind::Enter: KeyToFocused(Qt::Key_Return); break;
             case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
-            case ActionKind::Click: window.Click(std::string(kFormDz.Row(action.control).name).c_str()); break;
-            case ActionKind::OpenBets:
-            case ActionKind::CloseBets: break;  // the bet window's replay comes with its Qt tests
+            case ActionKind::Click: QTest::mouseClick(&active.Widget(action.control), Qt::LeftButton); break;
+            case ActionKind::OpenBets: PressCtrlB(window); break;
+            case ActionKind::CloseBets:
+                // As the close box does: a close event, and the window hides.
+                if (QtUi* bets = window.ui.Opened(kFormBets)) bets->Window().close();
+                break;
         }
-        if (modals.Seen().size() != seen) window.Settle();
-        Snapshot snapshot{{}, std::string(LayoutOf(FocusedControl()).name), {}, {}, {}};
+        SettleOn(window);
+        const QtUi& now_active = Active(window);
+        Snapshot snapshot{{}, FocusName(), {}, {}, {}};
+        if (QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() != &now_active.Window()) {
+            snapshot.focus += " (in another window)";
+        }
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
             snapshot.texts[i] = window.TextOf(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
         }
@@ -93,6 +140,12 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             const bool warning = box.icon == QMessageBox::Warning;
             if (!warning && box.icon != QMessageBox::NoIcon) ADD_FAILURE() << "a box with another icon: " << box.text;
             snapshot.dialogs.push_back({box.text, box.title, warning ? Dialog::Icon::Warning : Dialog::Icon::None});
+        }
+        if (const QtUi* bets = window.ui.Opened(kFormBets)) {
+            snapshot.bets = ViewOf(*bets);
+            if (action.kind == ActionKind::Click && &active == bets && IsCopyButton(action.control)) {
+                snapshot.copied = QGuiApplication::clipboard()->text().toStdString();
+            }
         }
         snapshots.push_back(std::move(snapshot));
     }
