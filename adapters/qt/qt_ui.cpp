@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTranslator>
@@ -84,6 +86,18 @@ class HandBackToOwner : public QObject {
   private:
     QWidget* owner_;
 };
+
+// Asks the focused control of `window` for its context menu, as the menu key does:
+// a box opens its own menu, anything else passes the request up to the window,
+// which lists its menu entries.
+void RequestContextMenu(QWidget* window) {
+    QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    auto* box = qobject_cast<QLineEdit*>(target);
+    const QPoint at =
+        box != nullptr ? box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() : target->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &request);
+}
 
 // A modal box with one button "确定" that closes it; Esc and the close box close it
 // too, since a box with a single button makes that button its escape button. Qt
@@ -167,8 +181,12 @@ void QtUi::SetUpWindow() {
     // A fixed client area keeps Command3 (824 pixels from the left) out of view.
     window_->setFixedSize(Pixels(Layout().client_width), Pixels(Layout().client_height));
     // A right click on the window, or Shift+F10 and the menu key where no box has
-    // the focus, opens the window's menu entries.
+    // the focus, opens the window's menu entries. Qt's X11 platform makes the menu
+    // key a context menu request by itself; Shift+F10 is made one here.
     window_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* menu_keys = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), window_.get());
+    QObject::connect(menu_keys, &QShortcut::activated, window_.get(),
+                     [window = window_.get()] { RequestContextMenu(window); });
 }
 
 QWidget* QtUi::CreateControl(const ControlLayout& row) {
