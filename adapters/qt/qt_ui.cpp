@@ -230,16 +230,21 @@ void QtUi::NameControls() {
 void QtUi::SetUpWindow() {
     // A plain QWidget and not a QDialog: a dialog makes its buttons auto-default,
     // and Enter in a box would press one. An owned window is a top-level window of
-    // its own that its owner's window carries: it stays in front of it.
+    // its own that its owner's window carries, of the dialog type: Qt's X11 platform
+    // marks only such a window as its owner's (WM_TRANSIENT_FOR), so that a window
+    // manager keeps it in front of it. It has no minimise button: it would hide
+    // without its owner.
+    Qt::WindowFlags type = Qt::Window | Qt::WindowMinimizeButtonHint;
     if (owner_ != nullptr) {
-        window_->setParent(&owner_->Window(), Qt::Window);
+        type = Qt::Dialog;
+        window_->setParent(&owner_->Window(), type);
         window_->installEventFilter(new HandBackToOwner(window_.get(), &owner_->Window()));
     }
     window_->setProperty(kTableWindow, true);
     window_->setObjectName(FromUtf8(Layout().name));
     window_->setWindowTitle(FromUtf8(Layout().caption));
-    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window_->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint);
     // A fixed client area keeps Command3 (824 pixels from the left) out of view.
     window_->setFixedSize(Pixels(Layout().client_width), Pixels(Layout().client_height));
     // A right click on the window, or Shift+F10 and the menu key where no box has
