@@ -9,9 +9,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#else
-#include <sys/stat.h>
 #endif
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>

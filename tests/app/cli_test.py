@@ -7,6 +7,7 @@ programs run in a folder of their own that holds the history files of the table.
 Usage: cli_test.py VERSION COMMAND...
   VERSION  the version the program must report
   COMMAND  how to start it: the program, or an emulator and its arguments before it
+           (paths to existing files or folders may be relative)
 """
 import json
 import os
@@ -298,7 +299,9 @@ def make_files(folder):
 
 
 def main():
-    version, command = sys.argv[1], sys.argv[2:]
+    version = sys.argv[1]
+    # The programs run in a folder of their own: paths to them are made absolute.
+    command = [os.path.abspath(arg) if os.path.exists(arg) else arg for arg in sys.argv[2:]]
     # Wine reads the arguments and the file names in the locale's character set.
     env = dict(os.environ, LC_ALL="C.UTF-8")
     failures = []
