@@ -376,10 +376,13 @@ std::string UsageLines() {
 }
 
 std::string HelpText() {
-    std::string text = std::string(kProgram) + "：段组的命令行程序，由开奖号得出断组线，列出断组投注。\n\n" +
-                       UsageLines() + "\n命令：\n";
+    std::string text = std::string(kProgram) +
+                       "：段组的命令行程序，由开奖号得出断组线，列出断组投注，回测历史开奖。\n\n" + UsageLines() +
+                       "\n命令：\n";
     for (const Command& command : kCommands) {
-        text += "  " + std::string(command.name) + "  " + std::string(command.summary) + "\n";
+        constexpr std::size_t kNameColumn = 10;  // "backtest" and two blanks
+        text += "  " + std::string(command.name) + std::string(kNameColumn - command.name.size(), ' ') +
+                std::string(command.summary) + "\n";
     }
     text +=
         "\n开奖号：三个参数，如 1 2 3，和主窗口的三个框一样；或一个参数，如 123、\"1 2 3\"、1,2,3。\n"
