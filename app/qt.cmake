@@ -90,8 +90,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "A small window for players of three-digit lottery draws: type the three"
        "digits of a draw and it splits the digits 0 to 9 into three groups, the"
        "complement pair, the draw group and the rest, shown on one line."
-       "The command duanzu-cli prints that line, and the bets that keep the cut"
-       "with their count, cost and chance, as text or JSON."
+       "The command duanzu-cli prints that line, the bets that keep the cut with"
+       "their count, cost and chance, and how often the cut held over a history"
+       "of past draws, as text or JSON."
        "The window is in Simplified Chinese. It only computes: it keeps no files"
        "and opens no connections.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${duanzu_homepage}")

@@ -74,27 +74,34 @@ std::string SkippedSentence(const history::Skipped& skipped) {
     return "第 " + std::to_string(skipped.line) + " 行无法识别：" + Quoted(skipped.text, kExcerptChars);
 }
 
-std::string FaultSentence(const history::Fault& fault, std::string_view kept_as) {
+std::string FaultReason(const history::Fault& fault) {
     using history::FaultKind;
     switch (fault.kind) {
         case FaultKind::TooLong:
+            if (fault.size == 0) {
+                return "文字太长：超过 " + std::to_string(history::kMaxTextBytes) + " 字节（16 MiB）。";
+            }
             return "文字太长：这里有 " + std::to_string(fault.size) + " 字节，最多 " +
-                   std::to_string(history::kMaxTextBytes) + " 字节（16 MiB）。" + std::string(kNothingChanged);
-        case FaultKind::TooManyDraws:
-            return "开奖太多：最多 " + std::to_string(history::kMaxDraws) + " 期。" + std::string(kNothingChanged);
+                   std::to_string(history::kMaxTextBytes) + " 字节（16 MiB）。";
+        case FaultKind::TooManyDraws: return "开奖太多：最多 " + std::to_string(history::kMaxDraws) + " 期。";
         case FaultKind::TooManySkipped:
-            return "无法识别的行太多（超过 " + std::to_string(history::kMaxSkipped) + " 行），这段文字不像开奖历史。" +
-                   std::string(kNothingChanged);
+            return "无法识别的行太多（超过 " + std::to_string(history::kMaxSkipped) + " 行），这段文字不像开奖历史。";
         case FaultKind::PeriodTwice:
             return "期号 " + fault.period + " 出现了两次，开奖号不同：第 " + std::to_string(fault.first_line) +
                    " 行是 " + DigitsText(fault.first_digits) + "，第 " + std::to_string(fault.second_line) + " 行是 " +
-                   DigitsText(fault.second_digits) + "。请改正其中一行。" + std::string(kNothingChanged);
-        case FaultKind::SavedDamaged:
-            return "保存的开奖历史已损坏（文件不完整或被改动过），没有载入。" + KeptAsSentence(kept_as);
-        case FaultKind::SavedVersion:
-            return "保存的开奖历史来自更新的版本，这个版本读不了，没有载入。" + KeptAsSentence(kept_as);
+                   DigitsText(fault.second_digits) + "。请改正其中一行。";
+        case FaultKind::SavedDamaged: return "保存的开奖历史已损坏（文件不完整或被改动过），没有载入。";
+        case FaultKind::SavedVersion: return "保存的开奖历史来自更新的版本，这个版本读不了，没有载入。";
     }
-    return std::string(kNothingChanged);
+    return {};
+}
+
+std::string FaultSentence(const history::Fault& fault, std::string_view kept_as) {
+    using history::FaultKind;
+    if (fault.kind == FaultKind::SavedDamaged || fault.kind == FaultKind::SavedVersion) {
+        return FaultReason(fault) + KeptAsSentence(kept_as);
+    }
+    return FaultReason(fault) + std::string(kNothingChanged);
 }
 
 std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped) {

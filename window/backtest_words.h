@@ -17,6 +17,12 @@
 // as U+FFFD.
 std::string SkippedSentence(const history::Skipped& skipped);
 
+// Why a text gave no history, or a saved one was not read, and nothing more: the
+// command line, which has no text box and keeps no history, says just this. A
+// TooLong fault of size 0 is a stream that went on past the limit, its length
+// unknown.
+std::string FaultReason(const history::Fault& fault);
+
 // Why a history was not taken, and that nothing changed. For a saved history that
 // could not be read, `kept_as` names the file it was put aside as, if any.
 std::string FaultSentence(const history::Fault& fault, std::string_view kept_as = {});

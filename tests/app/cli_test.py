@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Runs the command-line program as a user runs it, one row of the table at a time,
 and checks standard output and standard error byte for byte and the exit status.
-The same table checks duanzu-cli on Linux and duanzu-cli.exe under Wine.
+The same table checks duanzu-cli on Linux and duanzu-cli.exe under Wine. The
+programs run in a folder of their own that holds the history files of the table.
 
 Usage: cli_test.py VERSION COMMAND...
   VERSION  the version the program must report
   COMMAND  how to start it: the program, or an emulator and its arguments before it
+           (paths to existing files or folders may be relative)
 """
 import json
 import os
 import subprocess
 import sys
+import tempfile
 from typing import NamedTuple, Optional
 
 EXAMPLE = "36-874-01259"  # the line of draw 1, 2, 3
@@ -20,6 +23,7 @@ NO_GROUP = "无法段组！第三个开奖号找不到可用的数字，开奖�
 ASK = "请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。"
 USAGE = ("用法：duanzu-cli line 开奖号 开奖号 开奖号 | 开奖号\n"
          "      duanzu-cli bets [--json] 开奖号 开奖号 开奖号 | 开奖号 | 断组线\n"
+         "      duanzu-cli backtest [--json] [--newest-first] 文件 | -\n"
          "说明：duanzu-cli --help\n")
 
 
@@ -73,12 +77,87 @@ def bets_json(line):
     return json.dumps(value, ensure_ascii=False) + "\n"
 
 
+# The back-test of the history 1 2 3 → 4 5 6 → 0 0 0 → 9 9 8, worked by hand. The
+# cuts: 1 2 3 gives 36-874-01259, and 4 5 6 touches 874, 01259 and 36: not kept;
+# 4 5 6 gives 45-063-12789, and 0 0 0 lies in 063 alone: kept; 0 0 0 gives
+# 09-145-23678, and 9 9 8 lies in 09 and 23678: kept. Each cut has 2, 3 and 5 digits,
+# so the chance is 1 - 6·2·3·5/1000 = 82.0 %. Kept 2 of 3: 66.7 %. The 95 % range:
+# 0.82 ± 1.96·sqrt(3·0.82·0.18)/3 = 0.82 ± 0.4347, so 38.5 % to 100.0 % (cut at 1).
+# Runs: longest not kept 1, kept 2 at the end. The coming cut, of 9 9 8: 36-051-24789.
+HISTORY = "1 2 3\n4 5 6\n0 0 0\n9 9 8\n"
+NEWEST_FIRST = "9 9 8\r\n0 0 0\r\n4 5 6\r\n1 2 3\r\n"
+# The same draws with periods, out of order, under a header, with a date after each,
+# as a spreadsheet saves them (byte-order mark, Windows line ends).
+PERIODS = ("\ufeff期号,开奖号码,日期\r\n2024003,0,0,0,2024-01-03\r\n2024001,1,2,3,2024-01-01\r\n"
+           "2024002,4,5,6,2024-01-02\r\n2024004,9,9,8,2024-01-04\r\n")
+BACKTEST_SUMMARY = ("随机开奖的期望成立率 82.0%，95% 范围 38.5% 至 100.0%（正态近似）；实测成立率在此范围内。\n"
+                    "最近 30 期（现有 3 期）成立 2 期，成立率 66.7%。\n"
+                    "最近 100 期（现有 3 期）成立 2 期，成立率 66.7%。\n"
+                    "最长连续不成立：1 期。\n"
+                    "末尾：连续成立 2 期。\n"
+                    "下期断组：36-051-24789\n"
+                    "\n"
+                    "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会\n")
+BACKTEST = ("回测 3 期：下期断组成立 2 期，成立率 66.7%。\n" + BACKTEST_SUMMARY +
+            "\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%\n"
+            "\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\n"
+            "\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\n")
+BACKTEST_PERIODS = ("回测 3 期：下期断组成立 2 期，成立率 66.7%。\n另有 1 行无法识别，没有参加回测。\n" +
+                    BACKTEST_SUMMARY +
+                    "2024003\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%\n"
+                    "2024002\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\n"
+                    "2024001\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\n")
+HEADER_SKIPPED = "第 1 行无法识别：“期号,开奖号码,日期”\n"
+# 2 2 2 gives 36-72-014589 ("无法段组！"): 2, 2 and 6 digits, chance 1 - 72/1000 =
+# 85.6 %; 1 2 3 touches 014589, 72 and 36: not kept. 0.856 ± 1.96·sqrt(0.856·0.144)
+# = 0.856 ± 0.6881: 16.8 % to 100.0 %, and 0 % lies below.
+NO_GROUP_HISTORY = "2 2 2\n1 2 3\n"
+BACKTEST_NO_GROUP = ("回测 1 期：下期断组成立 0 期，成立率 0.0%。\n"
+                     "随机开奖的期望成立率 85.6%，95% 范围 16.8% 至 100.0%（正态近似）；实测成立率低于此范围。\n"
+                     "最近 30 期（现有 1 期）成立 0 期，成立率 0.0%。\n"
+                     "最近 100 期（现有 1 期）成立 0 期，成立率 0.0%。\n"
+                     "最长连续不成立：1 期。\n"
+                     "末尾：连续不成立 1 期。\n"
+                     "下期断组：36-874-01259\n"
+                     "\n"
+                     "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会\n"
+                     "\t2 2 2\t36-72-014589（无法段组！）\t1 2 3\t不成立\t85.6%\n")
+TOO_FEW = "没有可以回测的开奖：至少需要两期。\n"
+MAX_TEXT_BYTES = 16 << 20
+
+# The files of the table, in the folder the program runs in.
+FILES = {
+    "history.txt": HISTORY.encode(),
+    "开奖历史.txt": HISTORY.encode(),
+    "newest-first.txt": NEWEST_FIRST.encode(),
+    "periods.csv": PERIODS.encode(),
+    "period-twice.txt": b"2024001 123\n2024002 456\n2024001 124\n",
+    "one-draw.txt": b"2024001 123\n",
+}
+TOO_LONG = "too-long.txt"  # MAX_TEXT_BYTES + 1 bytes, never read by the program
+
+
+def json_line(value):
+    """One JSON object on one line, as Python's json module writes it."""
+    return json.dumps(value, ensure_ascii=False) + "\n"
+
+
+def backtest_json(periods, skipped):
+    rows = [("123", "36-874-01259", "456", False), ("456", "45-063-12789", "000", True),
+            ("000", "09-145-23678", "998", True)]
+    return json_line({
+        "rows": [{"period": period, "draw": draw, "line": line, "next": next_draw, "kept": kept, "chance": 0.82}
+                 for period, (draw, line, next_draw, kept) in zip(periods, rows)],
+        "tested": 3, "kept": 2, "expected": 0.82, "longest_not_kept": 1, "skipped": skipped})
+
+
 class Case(NamedTuple):
     name: str
     args: list
     status: int
     out: Optional[str]  # None: checked by the row's own test below
     err: str = ""
+    stdin: bytes = b""
 
 
 def cases(version):
@@ -122,6 +201,45 @@ def cases(version):
         Case("a long paste, quoted short", ["bets", long_draw], 1, "",
              f"“{'1' * 24}…”里有 30000 个数字，开奖号要三个数字。{ASK}\n"),
         Case("operands after --", ["bets", "--", "--json"], 1, "", "断组线第三组里的“j”不是数字，断组线只能有数字和“-”。\n"),
+        # The back-test of a history file or of standard input.
+        Case("backtest of a file", ["backtest", "history.txt"], 0, BACKTEST),
+        Case("backtest of standard input", ["backtest", "-"], 0, BACKTEST, stdin=HISTORY.encode()),
+        Case("backtest of a file with a Chinese name", ["backtest", "开奖历史.txt"], 0, BACKTEST),
+        Case("newest first, option last", ["backtest", "newest-first.txt", "--newest-first"], 0, BACKTEST),
+        Case("newest first, option first", ["--newest-first", "backtest", "-"], 0, BACKTEST,
+             stdin=NEWEST_FIRST.encode()),
+        Case("periods order the draws; the header is skipped and told", ["backtest", "periods.csv"], 0,
+             BACKTEST_PERIODS, HEADER_SKIPPED),
+        Case("periods order the draws whatever the order option", ["backtest", "--newest-first", "periods.csv"], 0,
+             BACKTEST_PERIODS, HEADER_SKIPPED),
+        Case("a draw without candidate", ["backtest", "-"], 0, BACKTEST_NO_GROUP, stdin=NO_GROUP_HISTORY.encode()),
+        Case("backtest JSON", ["backtest", "--json", "history.txt"], 0, backtest_json(["", "", ""], [])),
+        Case("backtest JSON, option last, with periods and a skipped line", ["backtest", "periods.csv", "--json"], 0,
+             backtest_json(["2024001", "2024002", "2024003"], [{"line": 1, "text": "期号,开奖号码,日期"}]),
+             HEADER_SKIPPED),
+        Case("backtest JSON of a draw without candidate", ["backtest", "-", "--json"], 0,
+             json_line({"rows": [{"period": "", "draw": "222", "line": "36-72-014589", "next": "123", "kept": False,
+                                  "chance": 0.856}],
+                        "tested": 1, "kept": 0, "expected": 0.856, "longest_not_kept": 1, "skipped": []}),
+             stdin=NO_GROUP_HISTORY.encode()),
+        Case("backtest JSON: a line that is no UTF-8 shows U+FFFD", ["backtest", "--json", "-"], 0,
+             json_line({"rows": [{"period": "", "draw": "123", "line": "36-874-01259", "next": "456", "kept": False,
+                                  "chance": 0.82}],
+                        "tested": 1, "kept": 0, "expected": 0.82, "longest_not_kept": 1,
+                        "skipped": [{"line": 2, "text": "ab\ufffd\tc"}]}),
+             "第 2 行无法识别：“ab\ufffd c”\n", stdin=b"1 2 3\nab\xff\tc\n4 5 6\n"),
+        Case("a period twice with different digits", ["backtest", "period-twice.txt"], 1, "",
+             "期号 2024001 出现了两次，开奖号不同：第 1 行是 1 2 3，第 3 行是 1 2 4。请改正其中一行。\n"),
+        Case("one draw", ["backtest", "--json", "one-draw.txt"], 1, "", TOO_FEW),
+        Case("nothing on standard input", ["backtest", "-"], 1, "", TOO_FEW),
+        Case("only lines that are no draw", ["backtest", "-"], 1, "",
+             "第 1 行无法识别：“期号 开奖号码”\n第 3 行无法识别：“12”\n" + TOO_FEW, stdin="期号 开奖号码\n\n12\n".encode()),
+        Case("a missing file", ["backtest", "missing.txt"], 1, "", "无法读取文件“missing.txt”：没有这个文件。\n"),
+        Case("a folder", ["backtest", "."], 1, "", "无法读取文件“.”：这是文件夹，不是文件。\n"),
+        Case("a file over 16 MiB", ["backtest", TOO_LONG], 1, "",
+             f"文字太长：这里有 {MAX_TEXT_BYTES + 1} 字节，最多 {MAX_TEXT_BYTES} 字节（16 MiB）。\n"),
+        Case("standard input over 16 MiB", ["backtest", "-"], 1, "",
+             f"文字太长：超过 {MAX_TEXT_BYTES} 字节（16 MiB）。\n", stdin=b"1 2 3\n" * (MAX_TEXT_BYTES // 6 + 1000)),
         # Usage errors: status 2, the problem and the usage on standard error.
         Case("no command", [], 2, "", "duanzu-cli：缺少命令。\n" + USAGE),
         Case("an unknown command", ["draw", "1", "2", "3"], 2, "", "duanzu-cli：没有命令“draw”。\n" + USAGE),
@@ -130,6 +248,12 @@ def cases(version):
              "duanzu-cli：line 没有 --json 选项。\n" + USAGE),
         Case("two operands", ["bets", "1", "2"], 2, "", "duanzu-cli：bets 要三个开奖号或一个参数，这里有 2 个。\n" + USAGE),
         Case("no operand", ["line"], 2, "", "duanzu-cli：line 要三个开奖号或一个参数，这里有 0 个。\n" + USAGE),
+        Case("backtest without a file", ["backtest"], 2, "",
+             "duanzu-cli：backtest 要一个文件名（- 表示标准输入），这里有 0 个。\n" + USAGE),
+        Case("backtest of three files", ["backtest", "1", "2", "3"], 2, "",
+             "duanzu-cli：backtest 要一个文件名（- 表示标准输入），这里有 3 个。\n" + USAGE),
+        Case("newest first is for backtest only", ["bets", "--newest-first", "123"], 2, "",
+             "duanzu-cli：bets 没有 --newest-first 选项。\n" + USAGE),
         # Help and version.
         Case("version", ["--version"], 0, f"duanzu-cli {version}\n"),
         Case("version after a command", ["bets", "1", "--version"], 0, f"duanzu-cli {version}\n"),
@@ -139,10 +263,11 @@ def cases(version):
 
 
 def check_help(out):
-    """The help names the program, both commands and every option; the table above
+    """The help names the program, every command and every option; the table above
     has its exact usage lines."""
     failures = []
-    for piece in ["duanzu-cli：", "duanzu-cli line ", "duanzu-cli bets [--json] ", "--json", "--help", "--version",
+    for piece in ["duanzu-cli：", "duanzu-cli line ", "duanzu-cli bets [--json] ",
+                  "duanzu-cli backtest [--json] [--newest-first] ", "--json", "--newest-first", "--help", "--version",
                   "退出状态"]:
         if piece not in out:
             failures.append(f"the help lacks {piece!r}")
@@ -151,27 +276,54 @@ def check_help(out):
     return failures
 
 
+def check_json(case, out):
+    """What a JSON reader gets: the keys in order, and for a back-test counts that
+    agree with the rows."""
+    value = json.loads(out)
+    if case.args[0] == "backtest" or "backtest" in case.args:
+        keys = ["rows", "tested", "kept", "expected", "longest_not_kept", "skipped"]
+        if list(value) == keys and (value["tested"] != len(value["rows"]) or
+                                    value["kept"] != sum(row["kept"] for row in value["rows"])):
+            return [f"counts {value['tested']}, {value['kept']} disagree with the rows"]
+    else:
+        keys = ["line", "groups", "straight", "group3", "group6", "chance"]
+    return [] if list(value) == keys else [f"JSON keys {list(value)}"]
+
+
+def make_files(folder):
+    for name, content in FILES.items():
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(content)
+    with open(os.path.join(folder, TOO_LONG), "wb") as file:
+        file.truncate(MAX_TEXT_BYTES + 1)
+
+
 def main():
-    version, command = sys.argv[1], sys.argv[2:]
-    # Wine reads the arguments in the locale's character set.
+    version = sys.argv[1]
+    # The programs run in a folder of their own: paths to them are made absolute.
+    command = [os.path.abspath(arg) if os.path.exists(arg) else arg for arg in sys.argv[2:]]
+    # Wine reads the arguments and the file names in the locale's character set.
     env = dict(os.environ, LC_ALL="C.UTF-8")
     failures = []
     table = cases(version)
-    for case in table:
-        run = subprocess.run(command + case.args, capture_output=True, env=env, timeout=120)
-        where = f"{case.name} ({' '.join(arg[:40] for arg in case.args)})"
-        if run.returncode != case.status:
-            failures.append(f"{where}: exit status {run.returncode}, expected {case.status}")
-        if case.out is None:
-            failures += [f"{where}: {failure}" for failure in check_help(run.stdout.decode("utf-8", "replace"))]
-        elif run.stdout != case.out.encode("utf-8"):
-            failures.append(f"{where}: standard output {run.stdout[:300]!r}, expected {case.out.encode()[:300]!r}")
-        if run.stderr != case.err.encode("utf-8"):
-            failures.append(f"{where}: standard error {run.stderr[:300]!r}, expected {case.err.encode()[:300]!r}")
-        if "--json" in case.args and case.status == 0 and run.returncode == 0:
-            value = json.loads(run.stdout)
-            if list(value) != ["line", "groups", "straight", "group3", "group6", "chance"]:
-                failures.append(f"{where}: JSON keys {list(value)}")
+    with tempfile.TemporaryDirectory() as folder:
+        make_files(folder)
+        for case in table:
+            run = subprocess.run(command + case.args, input=case.stdin, capture_output=True, env=env, cwd=folder,
+                                 timeout=120)
+            where = f"{case.name} ({' '.join(arg[:40] for arg in case.args)})"
+            if run.returncode != case.status:
+                failures.append(f"{where}: exit status {run.returncode}, expected {case.status}")
+            if case.out is None:
+                failures += [f"{where}: {failure}" for failure in check_help(run.stdout.decode("utf-8", "replace"))]
+            elif run.stdout != case.out.encode("utf-8"):
+                failures.append(
+                    f"{where}: standard output {run.stdout[:300]!r}, expected {case.out.encode()[:300]!r}")
+            if run.stderr != case.err.encode("utf-8"):
+                failures.append(
+                    f"{where}: standard error {run.stderr[:300]!r}, expected {case.err.encode()[:300]!r}")
+            if "--json" in case.args and case.status == 0 and run.returncode == 0:
+                failures += [f"{where}: {failure}" for failure in check_json(case, run.stdout)]
     for failure in failures:
         print("FAIL", failure)
     print(f"{len(table)} cases, {len(failures)} failures")

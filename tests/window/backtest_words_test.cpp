@@ -100,6 +100,28 @@ TEST(FaultSentence, SaysWhatWentWrongAndThatNothingChanged) {
     }
 }
 
+struct ReasonRow {
+    const char* name;
+    Fault fault;
+    std::string reason;
+};
+
+const ReasonRow kReasonRows[] = {
+    {"too long", TooLong(), "文字太长：这里有 16777217 字节，最多 16777216 字节（16 MiB）。"},
+    {"too long, a stream of unknown length", Fault{FaultKind::TooLong}, "文字太长：超过 16777216 字节（16 MiB）。"},
+    {"too many draws", Fault{FaultKind::TooManyDraws}, "开奖太多：最多 100000 期。"},
+    {"a period twice", PeriodTwice(),
+     "期号 2024001 出现了两次，开奖号不同：第 2 行是 1 2 3，第 4 行是 1 2 4。请改正其中一行。"},
+};
+
+// The command line's words: the reason alone, with no text box to speak of.
+TEST(FaultReason, SaysWhatWentWrongAndNothingMore) {
+    for (const ReasonRow& row : kReasonRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FaultReason(row.fault), row.reason);
+    }
+}
+
 struct SummaryRow {
     const char* name;
     std::string history;
