@@ -550,6 +550,9 @@ std::optional<ChosenFile> QtUi::ChooseTextFile(std::size_t max_bytes) {
     InstallQtChineseTexts();
     const QString path = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开历史开奖"), QString(),
                                                       QStringLiteral("文本或 CSV 文件 (*.txt *.csv);;所有文件 (*)"));
+    // As after a message box: the activation comes back to the window without a
+    // window manager too.
+    if (window_->isVisible()) window_->activateWindow();
     if (path.isEmpty()) return std::nullopt;
     return ReadChosenFile(path, max_bytes);
 }

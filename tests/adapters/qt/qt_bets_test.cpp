@@ -145,16 +145,18 @@ TEST(QtBets, OpensFromTheMenusAndByCtrlBAndClosesBackToTheFocus) {
                 case Way::CtrlB: PressCtrlB(); break;
             }
             const std::vector<MenuEntry>& entries = chooser.Entries();
-            const MenuEntry entry{kMenuEntry, "Ctrl+B"};
+            // The window's entries: this one, then the back-test window's.
+            const std::vector<MenuEntry> window_entries = {{kMenuEntry, "Ctrl+B"}, {"回测(&H)…", ""}};
             if (row.way == Way::CtrlB) {
                 EXPECT_TRUE(entries.empty());
             } else if (!row.box_menu) {
-                EXPECT_EQ(entries, std::vector<MenuEntry>{entry});
+                EXPECT_EQ(entries, window_entries);
             } else {
-                ASSERT_GE(entries.size(), 3u);
-                EXPECT_EQ(entries.back(), entry) << "the window's entry comes last";
-                EXPECT_EQ(entries.at(entries.size() - 2).text, "-");
-                for (std::size_t i = 0; i + 2 < entries.size(); ++i) {
+                ASSERT_GE(entries.size(), 4u);
+                EXPECT_EQ(std::vector<MenuEntry>(entries.end() - 2, entries.end()), window_entries)
+                    << "the window's entries come last";
+                EXPECT_EQ(entries.at(entries.size() - 3).text, "-");
+                for (std::size_t i = 0; i + 3 < entries.size(); ++i) {
                     const QString text = QString::fromStdString(entries[i].text);
                     const bool chinese = entries[i].text == "-" || std::any_of(text.begin(), text.end(), [](QChar c) {
                                              return c.unicode() >= 0x4E00;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -106,11 +107,18 @@ struct SeenBox {
 };
 
 // While alive, notes what each modal message box shows and closes it with its
-// first button, as a user would, so a handler waiting in the box goes on.
+// first button, as a user would, so a handler waiting in the box goes on; a file
+// dialog is cancelled.
 class ModalCloser {
   public:
     ModalCloser() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // A file dialog (the back-test window's 打开文件…) is cancelled, as the
+            // reference's user cancels it.
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                if (files->isVisible()) files->reject();
+                return;
+            }
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible()) return;
             SeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), box->icon(), {}};

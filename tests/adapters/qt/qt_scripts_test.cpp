@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -214,8 +215,10 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
 }
 
 TEST(QtSessions, RandomSessionsMatchTheReference) {
-    constexpr std::uint32_t kScripts = 300;
-    for (std::uint32_t seed = 1; seed <= kScripts; ++seed) {
+    // DUANZU_SESSIONS=N replays fewer.
+    const char* wanted = std::getenv("DUANZU_SESSIONS");
+    const std::uint32_t scripts = wanted != nullptr ? static_cast<std::uint32_t>(std::atoi(wanted)) : 300;
+    for (std::uint32_t seed = 1; seed <= scripts; ++seed) {
         const std::vector<Action> script = GenerateScript(seed, 25);
         const std::vector<Snapshot> expected = ReplayInMemory(script, false);
         const std::vector<Snapshot> seen = ReplayInQt(script);
