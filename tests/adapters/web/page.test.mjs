@@ -312,6 +312,8 @@ test('screen readers: every control named and described, the result box live, th
     { role: 'button', name: '清空', description: '清空三个开奖号', live: '' },
     { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: 'polite' },
     { role: 'button', name: 'Command3', description: '重算补数对和其余数字，保留上次的开奖组', live: '' },
+    // The menu entry below the frame, named without its key hint.
+    { role: 'button', name: '断组投注(B)…', description: '按断组结果列出直选、组三、组六投注，算出注数和金额', live: '' },
   ]);
   await enterDraw(page, ['2', '2', '2']);
   await page.click('#Command5');
