@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -70,9 +71,10 @@ EM_JS(int, PageCopyText, (const WebUi* ui, int control, char* out, int capacity)
 EM_JS(void, PageSetText, (WebUi * ui, int control, const char* text, int size),
       { Module.ui.setText(ui, control, UTF8ToString(text, size)); });
 
-// The list's `count` items, one a line.
+// The list's `count` items, one a line: `size` bytes of UTF-8 handed over as they
+// lie in the module's memory, which the page decodes at once.
 EM_JS(void, PageSetItems, (WebUi * ui, int control, const char* lines, int size, int count),
-      { Module.ui.setItems(ui, control, count > 0 ? UTF8ToString(lines, size).split("\n") : []); });
+      { Module.ui.setItems(ui, control, HEAPU8.subarray(lines, lines + size), count); });
 
 // 1 when the control has the keyboard focus afterwards.
 EM_JS(int, PageFocus, (WebUi * ui, int control), { return Module.ui.focus(ui, control) ? 1 : 0; });
@@ -242,16 +244,16 @@ void WebUi::SetControlText(ControlId control, std::string_view text) {
 }
 
 void WebUi::SetListItems(ControlId list, const std::vector<std::string>& items) {
-    // One text for the page, the items one a line: a list's items are lines.
+    // One text for the page, the items one a line: a list's items are lines. Made
+    // with one allocation and plain copies: each call that may throw costs a trip
+    // through JavaScript here (Emscripten's exceptions), and a list holds thousands.
     std::size_t size = 0;
     for (const std::string& item : items) size += item.size() + 1;
-    std::string lines;
-    lines.reserve(size);
-    for (const std::string& item : items) {
-        if (!lines.empty()) lines += '\n';
-        lines += item;
-    }
-    PageSetItems(this, IndexOf(list), lines.data(), Size(lines), static_cast<int>(items.size()));
+    std::string lines(size, '\n');
+    char* out = lines.data();
+    for (const std::string& item : items) out = std::copy(item.begin(), item.end(), out) + 1;
+    // The count goes beside the text, which ends without a line break.
+    PageSetItems(this, IndexOf(list), lines.data(), size > 0 ? Size(lines) - 1 : 0, static_cast<int>(items.size()));
 }
 
 void WebUi::MoveFocus(ControlId control) {

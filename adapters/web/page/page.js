@@ -161,6 +161,8 @@ function makeNote(win, control, caption) {
 // A list is a listbox that draws only the rows in view, however many items it
 // holds: each row an option that says its place among them all. The arrow keys,
 // Page Up and Down, Home and End move the active row, which a screen reader follows.
+// The items stay one text, one a line, as the C++ side hands them over; a row finds
+// its line when it is drawn, and a row drawn again touches only what changed.
 const kRowHeight = 16;  // CSS pixels; page.css gives .list .row the same
 const lists = new WeakMap();  // each list element's items and rows
 
@@ -170,7 +172,8 @@ function makeList(win, control, caption, width, height) {
   const rows = element('div', 'rows');
   list.append(rows);
   const view = Math.max(kRowHeight, height - 2);  // inside its border
-  lists.set(list, { items: [], active: -1, top: 0, view, rows, pool: [], visible: Math.ceil(view / kRowHeight) + 1 });
+  lists.set(list, { text: '', count: 0, starts: [0], active: -1, top: 0, view, rows, pool: [],
+    visible: Math.ceil(view / kRowHeight) + 1 });
   list.addEventListener('scroll', () => {
     const state = lists.get(list);
     state.top = list.scrollTop;
@@ -179,8 +182,8 @@ function makeList(win, control, caption, width, height) {
   list.addEventListener('keydown', (event) => moveByKey(list, event));
   list.addEventListener('focus', () => {
     const state = lists.get(list);
-    if (state.active < 0 && state.items.length > 0) {
-      setActiveRow(list, Math.min(Math.ceil(state.top / kRowHeight), state.items.length - 1));
+    if (state.active < 0 && state.count > 0) {
+      setActiveRow(list, Math.min(Math.ceil(state.top / kRowHeight), state.count - 1));
     }
   });
   rows.addEventListener('click', (event) => {
@@ -190,39 +193,69 @@ function makeList(win, control, caption, width, height) {
   return list;
 }
 
+// Item `index` of a list: its line, the starts of the lines found as far as needed.
+function itemAt(state, index) {
+  const { starts, text } = state;
+  while (starts.length <= index + 1) {
+    const end = text.indexOf('\n', starts[starts.length - 1]);
+    starts.push(end < 0 ? text.length + 1 : end + 1);
+  }
+  return text.slice(starts[index], starts[index + 1] - 1);
+}
+
+// A row of the pool, and what it shows now.
+function makeRow(state) {
+  const row = element('div', 'row');
+  row.setAttribute('role', 'option');
+  const text = document.createTextNode('');
+  row.append(text);
+  state.rows.append(row);
+  return { row, text, index: -1, size: -1, selected: null };
+}
+
 function renderRows(list) {
   const state = lists.get(list);
-  const count = state.items.length;
+  const { count, pool } = state;
   const first = Math.max(0, Math.min(Math.floor(state.top / kRowHeight), count - 1));
   const shown = Math.max(0, Math.min(state.visible, count - first));
-  while (state.pool.length < shown) {
-    const row = element('div', 'row');
-    row.setAttribute('role', 'option');
-    state.rows.append(row);
-    state.pool.push(row);
-  }
-  for (let i = 0; i < state.pool.length; i++) {
-    const row = state.pool[i];
-    row.hidden = i >= shown;
-    if (row.hidden) continue;
+  while (pool.length < shown) pool.push(makeRow(state));
+  for (let i = 0; i < pool.length; i++) {
+    const drawn = pool[i];
+    const hide = i >= shown;
+    if (drawn.row.hidden !== hide) drawn.row.hidden = hide;
+    if (hide) continue;
     const index = first + i;
-    row.id = `${list.id}-${index}`;
-    row.textContent = state.items[index];
-    row.style.top = `${index * kRowHeight}px`;
-    row.setAttribute('aria-posinset', String(index + 1));
-    row.setAttribute('aria-setsize', String(count));
-    row.setAttribute('aria-selected', index === state.active ? 'true' : 'false');
+    if (drawn.index !== index) {
+      drawn.index = index;
+      drawn.row.id = `${list.id}-${index}`;
+      drawn.row.style.top = `${index * kRowHeight}px`;
+      drawn.row.setAttribute('aria-posinset', String(index + 1));
+    }
+    const line = itemAt(state, index);
+    if (drawn.text.data !== line) drawn.text.data = line;
+    if (drawn.size !== count) {
+      drawn.size = count;
+      drawn.row.setAttribute('aria-setsize', String(count));
+    }
+    const selected = index === state.active;
+    if (drawn.selected !== selected) {
+      drawn.selected = selected;
+      drawn.row.setAttribute('aria-selected', String(selected));
+    }
   }
 }
 
-function setItems(list, items) {
+// The list shows `count` items from now on, `text` holding them one a line, scrolled
+// to the first.
+function setItems(list, text, count) {
   const state = lists.get(list);
-  state.items = items;
+  state.text = text;
+  state.count = count;
+  state.starts = [0];
   state.active = -1;
   list.removeAttribute('aria-activedescendant');
-  state.rows.style.height = `${items.length * kRowHeight}px`;
-  // Scrolled to the first item. Setting the scroll position lays the page out, so
-  // it is set only when it moved.
+  state.rows.style.height = `${count * kRowHeight}px`;
+  // Setting the scroll position lays the page out, so it is set only when it moved.
   if (state.top !== 0) {
     state.top = 0;
     list.scrollTop = 0;
@@ -233,7 +266,7 @@ function setItems(list, items) {
 // Makes row `index` the active one and scrolls it into view.
 function setActiveRow(list, index) {
   const state = lists.get(list);
-  if (index < 0 || index >= state.items.length) return;
+  if (index < 0 || index >= state.count) return;
   state.active = index;
   const top = index * kRowHeight;
   let scroll = state.top;
@@ -257,9 +290,8 @@ function moveByKey(list, event) {
   const step = steps[event.key];
   if (step === undefined) return;
   event.preventDefault();
-  const last = state.items.length - 1;
-  if (last < 0) return;
-  setActiveRow(list, Math.max(0, Math.min(last, state.active + step)));
+  if (state.count === 0) return;
+  setActiveRow(list, Math.max(0, Math.min(state.count - 1, state.active + step)));
 }
 
 // ---- Menu entries -----------------------------------------------------------
@@ -385,6 +417,8 @@ function copyThroughSelection(text) {
 
 // ---- The operations the C++ side calls (EM_JS in web_ui.cpp) -----------------
 
+const utf8 = new TextDecoder();
+
 const makers = { label: makeLabel, textbox: makeTextBox, button: makeButton, note: makeNote, list: makeList };
 
 const ui = {
@@ -498,12 +532,13 @@ const ui = {
     if (made instanceof HTMLInputElement) {
       made.value = text;
       win.seen[control] = made.value;
-    } else {
+    } else if (made.textContent !== text) {
       made.textContent = text;
     }
   },
 
-  setItems(id, control, items) { setItems(windows.get(id).controls[control], items); },
+  // `bytes` lie in the module's memory, which the next call into it may move.
+  setItems(id, control, bytes, count) { setItems(windows.get(id).controls[control], utf8.decode(bytes), count); },
 
   focus(id, control) {
     const made = windows.get(id).controls[control];
