@@ -92,6 +92,43 @@ EM_ASYNC_JS(void, PageShowBox,
 EM_ASYNC_JS(int, PageCopyToClipboard, (const char* text, int size),
             { return (await Module.ui.copyText(size > 0 ? UTF8ToString(text, size) : "")) ? 1 : 0; });
 
+// Opens the page's file dialog for a text or CSV file and waits until the user has
+// chosen one or cancelled. Returns -1 for a cancel, 0 when the file was read (its
+// UTF-8 bytes and name wait in the page for PageTakeFile), 1 when it is larger than
+// `max_bytes` and was not read, 2 when the browser could not read it. The page's
+// promise never rejects, for the same reason as a box's.
+EM_ASYNC_JS(int, PageChooseFile, (double max_bytes), { return await Module.ui.chooseTextFile(max_bytes); });
+
+// The chosen file's size in bytes, and the byte counts of its name and of the text
+// the page holds.
+EM_JS(double, PageChosenSize, (), { return Module.ui.chosen.size; });
+EM_JS(int, PageChosenNameSize, (), { return lengthBytesUTF8(Module.ui.chosen.name); });
+EM_JS(int, PageChosenTextSize, (), { return Module.ui.chosen.bytes ? Module.ui.chosen.bytes.length : 0; });
+
+// Copies the chosen file's name (with a closing NUL) and text into the module's
+// memory, and lets the page forget them.
+EM_JS(void, PageTakeFile, (char* name, int name_capacity, char* text), {
+    const chosen = Module.ui.chosen;
+    stringToUTF8(chosen.name, name, name_capacity);
+    if (chosen.bytes) HEAPU8.set(chosen.bytes, text);
+    Module.ui.chosen = null;
+});
+
+// The kept files in localStorage. Each returns a status: 0 done, else the page
+// holds the browser's refusal for PageKeptError (1 storage full, 2 any other).
+// A read leaves the value in the page for PageTakeKept; -1 when there is none.
+EM_JS(int, PageKeptRead, (const char* name), { return Module.ui.keptRead(UTF8ToString(name)); });
+EM_JS(int, PageKeptSize, (), { return lengthBytesUTF8(Module.ui.keptValue); });
+EM_JS(void, PageTakeKept, (char* out, int capacity), {
+    stringToUTF8(Module.ui.keptValue, out, capacity);
+    Module.ui.keptValue = "";
+});
+EM_JS(int, PageKeptWrite, (const char* name, const char* bytes, int size),
+      { return Module.ui.keptWrite(UTF8ToString(name), size > 0 ? UTF8ToString(bytes, size) : ""); });
+// Sets the file aside; the name it went to waits in the page for PageTakeKept.
+EM_JS(int, PageKeptSetAside, (const char* name), { return Module.ui.keptSetAside(UTF8ToString(name)); });
+EM_JS(int, PageKeptRemove, (const char* name), { return Module.ui.keptRemove(UTF8ToString(name)); });
+
 EM_JS(void, PageReportFault, (const char* what), { console.error(UTF8ToString(what)); });
 
 // The single button of every box, as on the desktop programs' boxes.
@@ -106,6 +143,8 @@ const char* KindName(ControlKind kind) {
         case ControlKind::Note: return "note";
         case ControlKind::List: return "list";
         case ControlKind::MenuItem: return "menuitem";
+        case ControlKind::TextArea: return "textarea";
+        case ControlKind::Table: return "table";
     }
     return "label";
 }
@@ -127,6 +166,22 @@ std::string MenuText(std::string_view caption) {
         text += caption[i];
     }
     return text;
+}
+
+// The value the page holds after a read or a setting aside.
+std::string TakeKept() {
+    std::string value(static_cast<std::size_t>(PageKeptSize()), '\0');
+    PageTakeKept(value.data(), Size(value) + 1);
+    return value;
+}
+
+// Throws the words for the user for a refusal of the browser's storage.
+void ThrowKeptFault(int status, std::string_view doing) {
+    if (status == 1) {
+        throw std::runtime_error("浏览器给这个页面的存储空间已满，" + std::string(doing) +
+                                 "没有完成；原来保存的历史不变。");
+    }
+    throw std::runtime_error("浏览器不让这个页面使用它的存储，" + std::string(doing) + "没有完成。");
 }
 
 // Page events under way, in every window: Asyncify keeps one suspended stack for
@@ -210,6 +265,42 @@ void WebUi::CopyToClipboard(std::string_view text) {
     if (PageCopyToClipboard(text.data(), Size(text)) == 0) {
         throw std::runtime_error("浏览器没有让页面把文本放到剪贴板上");
     }
+}
+
+std::optional<ChosenFile> WebUi::ChooseTextFile(std::size_t max_bytes) {
+    const int status = PageChooseFile(static_cast<double>(max_bytes));
+    if (status < 0) return std::nullopt;
+    ChosenFile file;
+    file.size = static_cast<std::uint64_t>(PageChosenSize());
+    file.too_large = status == 1;
+    file.name.resize(static_cast<std::size_t>(PageChosenNameSize()));
+    file.bytes.resize(static_cast<std::size_t>(PageChosenTextSize()));
+    PageTakeFile(file.name.data(), Size(file.name) + 1, file.bytes.data());
+    if (status == 2) throw std::runtime_error("浏览器读不出文件“" + file.name + "”的内容。");
+    return file;
+}
+
+std::optional<std::string> WebKeptFiles::Read(std::string_view name) {
+    const int status = PageKeptRead(std::string(name).c_str());
+    if (status < 0) return std::nullopt;
+    if (status > 0) ThrowKeptFault(status, "读入保存的历史");
+    return TakeKept();
+}
+
+void WebKeptFiles::Write(std::string_view name, std::string_view bytes) {
+    const int status = PageKeptWrite(std::string(name).c_str(), bytes.data(), Size(bytes));
+    if (status != 0) ThrowKeptFault(status, "保存历史");
+}
+
+std::string WebKeptFiles::SetAside(std::string_view name) {
+    const int status = PageKeptSetAside(std::string(name).c_str());
+    if (status != 0) ThrowKeptFault(status, "把读不出的历史另存");
+    return TakeKept();
+}
+
+void WebKeptFiles::Remove(std::string_view name) {
+    const int status = PageKeptRemove(std::string(name).c_str());
+    if (status != 0) ThrowKeptFault(status, "删除保存的历史");
 }
 
 void WebUi::OnPageEvent(int control, int event) {

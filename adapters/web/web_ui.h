@@ -11,16 +11,29 @@
 // QLineEdit::textChanged does). A modal box and a copy to the clipboard wait for the
 // page with Asyncify: the C++ stack is put aside while the <dialog> is open or the
 // clipboard answers, and resumed afterwards, so the handler goes on exactly where a
-// desktop call returns.
+// desktop call returns. A file dialog waits the same way, and the kept files are
+// the browser's storage for the page's folder.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "window/port.h"
+
+// The files the page keeps, in the browser's localStorage for the page's origin,
+// each under a key that holds the page's folder, so two copies of the page on one
+// origin keep their own. Nothing is read before a window asks.
+class WebKeptFiles : public KeptFiles {
+  public:
+    std::optional<std::string> Read(std::string_view name) override;
+    void Write(std::string_view name, std::string_view bytes) override;
+    std::string SetAside(std::string_view name) override;
+    void Remove(std::string_view name) override;
+};
 
 class WebUi : public UiOps {
   public:
@@ -42,6 +55,10 @@ class WebUi : public UiOps {
     // Through the browser's clipboard, or the page's fallback where the browser
     // refuses it; a copy that neither takes throws.
     void CopyToClipboard(std::string_view text) override;
+    // Through the page's <input type=file>, opened inside the click that asked for
+    // it; a cancelled dialog gives nothing.
+    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    KeptFiles& Kept() override { return kept_; }
 
     // An event the page reports for the control at `control`, handed to the
     // connected form, which checks it against the table. Page events come one at a
@@ -66,5 +83,6 @@ class WebUi : public UiOps {
     void TieLabelsToTheirControls();
 
     WebUi* owner_;
+    WebKeptFiles kept_;
     std::map<const WindowLayout*, std::unique_ptr<WebUi>> opened_;
 };

@@ -1,6 +1,7 @@
 // The page's side of the browser adapter (adapters/web/web_ui.cpp): makes the DOM
 // elements the C++ windows ask for, reports their events back one at a time, shows
-// the modal boxes and puts text on the clipboard. Every window, control, caption,
+// the modal boxes and the file dialog, puts text on the clipboard and keeps the
+// files the program keeps in the browser's storage. Every window, control, caption,
 // place, focus order, key and word comes from the C++ side, which takes them from
 // the control tables.
 import createDuanZu from './duanzu.js';
@@ -294,6 +295,161 @@ function moveByKey(list, event) {
   setActiveRow(list, Math.max(0, Math.min(state.count - 1, state.active + step)));
 }
 
+// ---- Text areas -------------------------------------------------------------
+
+// A text area takes typed and pasted lines; Tab still goes round the focus cycle
+// (the page's Tab handler). A text or CSV file dropped on it replaces its text, as
+// the file dialog would, decoded as a file the dialog gives.
+function makeTextArea(win, control, caption) {
+  const area = element('textarea');
+  area.value = caption;
+  area.spellcheck = false;
+  area.wrap = 'off';
+  area.setAttribute('autocapitalize', 'off');
+  area.setAttribute('autocorrect', 'off');
+  const carriesFile = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+  area.addEventListener('dragover', (event) => {
+    if (!carriesFile(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  area.addEventListener('drop', (event) => {
+    if (!carriesFile(event)) return;
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    // In its turn, after the events before it.
+    enqueue(async () => {
+      area.value = utf8.decode(textBytes(new Uint8Array(await file.arrayBuffer())));
+      area.focus({ preventScroll: true });
+    });
+  });
+  return area;
+}
+
+// ---- Tables -----------------------------------------------------------------
+
+// A table draws only the rows in view, however many it holds: a <table> in a
+// scrolling box, its header fixed at the top, a spacer row standing for the rows
+// above and one for those below. It says its row count and each drawn row its
+// index among them all, so a screen reader reads it as the whole table. Its items
+// stay one text, as a list's, each row's cells separated by tabs.
+const kTableRowHeight = 18;  // CSS pixels, each row and the header; page.css gives the same
+const tables = new WeakMap();  // each table box's items and rows
+
+function makeTable(win, control, caption, width, height) {
+  const box = element('div', 'table');
+  const table = element('table');
+  const columns = caption.split('\t');
+  const head = element('thead');
+  const header = element('tr');
+  header.setAttribute('aria-rowindex', '1');
+  for (const column of columns) {
+    const cell = element('th', '', column);
+    cell.scope = 'col';
+    header.append(cell);
+  }
+  head.append(header);
+  const body = element('tbody');
+  const spacer = () => {
+    const row = element('tr', 'spacer');
+    row.setAttribute('aria-hidden', 'true');
+    const cell = element('td');
+    cell.colSpan = columns.length;
+    row.append(cell);
+    return row;
+  };
+  const above = spacer();
+  const below = spacer();
+  body.append(above, below);
+  table.append(head, body);
+  table.setAttribute('aria-rowcount', '1');
+  box.append(table);
+  const view = Math.max(kTableRowHeight, height - 2 - kTableRowHeight);  // inside its border, below the header
+  tables.set(box, { table, columns: columns.length, text: '', count: 0, starts: [0], top: 0, view, body, above,
+    below, pool: [], visible: Math.ceil(view / kTableRowHeight) + 1 });
+  box.addEventListener('scroll', () => {
+    tables.get(box).top = box.scrollTop;
+    renderTable(box);
+  }, { passive: true });
+  box.addEventListener('keydown', (event) => scrollByKey(box, event));
+  return box;
+}
+
+function makeTableRow(state) {
+  const row = element('tr');
+  const cells = [];
+  for (let i = 0; i < state.columns; i++) {
+    const cell = element('td');
+    cell.append(document.createTextNode(''));
+    cells.push(cell.firstChild);
+    row.append(cell);
+  }
+  state.body.insertBefore(row, state.below);
+  return { row, cells, index: -1, line: null };
+}
+
+function renderTable(box) {
+  const state = tables.get(box);
+  const { count, pool } = state;
+  const first = Math.max(0, Math.min(Math.floor(state.top / kTableRowHeight), count - 1));
+  const shown = Math.max(0, Math.min(state.visible, count - first));
+  while (pool.length < shown) pool.push(makeTableRow(state));
+  for (let i = 0; i < pool.length; i++) {
+    const drawn = pool[i];
+    const hide = i >= shown;
+    if (drawn.row.hidden !== hide) drawn.row.hidden = hide;
+    if (hide) continue;
+    const index = first + i;
+    if (drawn.index !== index) {
+      drawn.index = index;
+      drawn.row.setAttribute('aria-rowindex', String(index + 2));  // the header is row 1
+    }
+    const line = itemAt(state, index);
+    if (drawn.line === line) continue;
+    drawn.line = line;
+    const cells = line.split('\t');
+    for (let c = 0; c < drawn.cells.length; c++) {
+      const text = cells[c] ?? '';
+      if (drawn.cells[c].data !== text) drawn.cells[c].data = text;
+    }
+  }
+  state.above.hidden = first === 0;
+  state.above.firstChild.style.height = `${first * kTableRowHeight}px`;
+  const after = Math.max(0, count - first - shown);
+  state.below.hidden = after === 0;
+  state.below.firstChild.style.height = `${after * kTableRowHeight}px`;
+}
+
+function setTableRows(box, text, count) {
+  const state = tables.get(box);
+  state.text = text;
+  state.count = count;
+  state.starts = [0];
+  state.table.setAttribute('aria-rowcount', String(count + 1));
+  for (const drawn of state.pool) drawn.line = null;
+  if (state.top !== 0) {
+    state.top = 0;
+    box.scrollTop = 0;
+  }
+  renderTable(box);
+}
+
+// The arrow keys move a row, Page Up and Down a view, Home and End to either end.
+function scrollByKey(box, event) {
+  if (event.altKey || event.ctrlKey || event.metaKey) return;
+  const state = tables.get(box);
+  const page = Math.max(1, Math.floor(state.view / kTableRowHeight) - 1) * kTableRowHeight;
+  const steps = { ArrowDown: kTableRowHeight, ArrowUp: -kTableRowHeight, PageDown: page, PageUp: -page,
+    Home: -Infinity, End: Infinity };
+  if (event.key === ' ') return event.preventDefault();
+  const step = steps[event.key];
+  if (step === undefined) return;
+  event.preventDefault();
+  const most = box.scrollHeight - box.clientHeight;
+  box.scrollTop = Math.max(0, Math.min(most, box.scrollTop + step));
+}
+
 // ---- Menu entries -----------------------------------------------------------
 
 // A window's menu entries are buttons in a bar below its frame, each with its key,
@@ -415,11 +571,53 @@ function copyThroughSelection(text) {
   return copied;
 }
 
-// ---- The operations the C++ side calls (EM_JS in web_ui.cpp) -----------------
+// ---- Files ------------------------------------------------------------------
 
 const utf8 = new TextDecoder();
+const toUtf8 = new TextEncoder();
 
-const makers = { label: makeLabel, textbox: makeTextBox, button: makeButton, note: makeNote, list: makeList };
+// A text file's bytes as UTF-8: UTF-16 with its byte-order mark decoded, as a
+// spreadsheet saves "Unicode text"; anything else as it is.
+function textBytes(bytes) {
+  const mark = bytes.length >= 2 ? (bytes[0] << 8) | bytes[1] : 0;
+  if (mark === 0xfffe) return toUtf8.encode(new TextDecoder('utf-16le').decode(bytes));
+  if (mark === 0xfeff) return toUtf8.encode(new TextDecoder('utf-16be').decode(bytes));
+  return bytes;
+}
+
+// What a file dialog gave, for the C++ side to take: its name, size and bytes.
+async function readChosen(file, maxBytes) {
+  ui.chosen = { name: file.name, size: file.size, bytes: null };
+  if (file.size > maxBytes) return 1;
+  try {
+    ui.chosen.bytes = textBytes(new Uint8Array(await file.arrayBuffer()));
+    return 0;
+  } catch {
+    return 2;
+  }
+}
+
+// After a dialog closed with no answer at all (a browser without the input's
+// 'cancel' event), the page takes it as cancelled once it has the focus back and
+// no file came in this time.
+const kNoAnswer = 1000;  // milliseconds
+
+// ---- Kept files -------------------------------------------------------------
+
+// Each kept file under a key of the page's folder: two copies of the page on one
+// origin keep their own.
+const keptKey = (name) => `duanzu:${location.pathname.replace(/[^/]*$/, '')}:${name}`;
+
+// A refusal of the storage as the C++ side reads it: 1 full, 2 anything else.
+const keptFault = (error) => (error?.name === 'QuotaExceededError' ? 1 : 2);
+
+// ---- The operations the C++ side calls (EM_JS in web_ui.cpp) -----------------
+
+const makers = { label: makeLabel, textbox: makeTextBox, button: makeButton, note: makeNote, list: makeList,
+  textarea: makeTextArea, table: makeTable };
+
+// The element a control's name and description belong to: a table's <table>.
+const named = (made) => tables.get(made)?.table ?? made;
 
 const ui = {
   createWindow(id, owner, name, caption, width, height) {
@@ -486,7 +684,7 @@ const ui = {
   // does, and a polite live region for a control whose new text a screen reader
   // speaks: a note is a status then, else a note.
   describeControl(id, control, name, description, live) {
-    const made = windows.get(id).controls[control];
+    const made = named(windows.get(id).controls[control]);
     if (name) made.setAttribute('aria-label', name);
     if (description) made.setAttribute('aria-description', description);
     if (made.classList.contains('note')) made.setAttribute('role', live ? 'status' : 'note');
@@ -495,7 +693,7 @@ const ui = {
 
   tieLabel(id, label, control) {
     const win = windows.get(id);
-    win.controls[control].setAttribute('aria-labelledby', win.controls[label].id);
+    named(win.controls[control]).setAttribute('aria-labelledby', win.controls[label].id);
   },
 
   // Shows the window, or brings a shown one back into view; an owned window opens
@@ -516,13 +714,16 @@ const ui = {
       if (lists.has(control)) {
         lists.get(control).top = control.scrollTop;
         renderRows(control);
+      } else if (tables.has(control)) {
+        tables.get(control).top = control.scrollTop;
+        renderTable(control);
       }
     }
   },
 
   text(id, control) {
     const made = windows.get(id).controls[control];
-    return made instanceof HTMLInputElement ? made.value : made.textContent;
+    return made instanceof HTMLInputElement || made instanceof HTMLTextAreaElement ? made.value : made.textContent;
   },
 
   // The DOM reports no change a script makes; the C++ side delivers it itself.
@@ -532,13 +733,19 @@ const ui = {
     if (made instanceof HTMLInputElement) {
       made.value = text;
       win.seen[control] = made.value;
+    } else if (made instanceof HTMLTextAreaElement) {
+      if (made.value !== text) made.value = text;
     } else if (made.textContent !== text) {
       made.textContent = text;
     }
   },
 
   // `bytes` lie in the module's memory, which the next call into it may move.
-  setItems(id, control, bytes, count) { setItems(windows.get(id).controls[control], utf8.decode(bytes), count); },
+  setItems(id, control, bytes, count) {
+    const made = windows.get(id).controls[control];
+    if (tables.has(made)) setTableRows(made, utf8.decode(bytes), count);
+    else setItems(made, utf8.decode(bytes), count);
+  },
 
   focus(id, control) {
     const made = windows.get(id).controls[control];
@@ -558,6 +765,91 @@ const ui = {
         resolve();
       }
     });
+  },
+
+  // The page's file dialog for a text or CSV file, opened inside the user's click
+  // (a browser opens it for no other); resolves with PageChooseFile's status once
+  // the user chose or cancelled, and never rejects, as a box's promise. Without the
+  // click's activation no dialog can open: that counts as cancelled.
+  chosen: null,
+  chooseTextFile(maxBytes) {
+    return new Promise((resolve) => {
+      if (navigator.userActivation && !navigator.userActivation.isActive) return resolve(-1);
+      const input = element('input', 'offscreen');
+      input.type = 'file';
+      input.accept = '.txt,.csv,text/plain,text/csv';
+      input.tabIndex = -1;
+      input.setAttribute('aria-hidden', 'true');
+      let answered = false;
+      const answer = async (file) => {
+        if (answered) return;
+        answered = true;
+        window.removeEventListener('focus', returned);
+        input.remove();
+        resolve(file ? await readChosen(file, maxBytes) : -1);
+      };
+      const returned = () => setTimeout(() => { if (!input.files?.length) answer(null); }, kNoAnswer);
+      input.addEventListener('change', () => answer(input.files?.[0] ?? null));
+      input.addEventListener('cancel', () => answer(null));
+      window.addEventListener('focus', returned);
+      document.body.append(input);
+      try {
+        input.click();
+      } catch {
+        answer(null);
+      }
+    });
+  },
+
+  // The kept files in localStorage: each call returns 0 when done or keptFault's
+  // number, a value read or a name set aside waiting in keptValue.
+  keptValue: '',
+  keptRead(name) {
+    try {
+      const value = localStorage.getItem(keptKey(name));
+      if (value === null) return -1;
+      ui.keptValue = value;
+      return 0;
+    } catch (error) {
+      return keptFault(error);
+    }
+  },
+  // setItem replaces the value whole or, refused, leaves the old one.
+  keptWrite(name, text) {
+    try {
+      localStorage.setItem(keptKey(name), text);
+      return 0;
+    } catch (error) {
+      return keptFault(error);
+    }
+  },
+  // Copied to "…damaged-N", N the first free, before the old key goes.
+  keptSetAside(name) {
+    try {
+      const key = keptKey(name);
+      const value = localStorage.getItem(key);
+      ui.keptValue = '';
+      if (value === null) return 0;
+      let aside = '';
+      for (let n = 1; ; n++) {
+        aside = `${key}.damaged-${n}`;
+        if (localStorage.getItem(aside) === null) break;
+      }
+      localStorage.setItem(aside, value);
+      localStorage.removeItem(key);
+      ui.keptValue = aside;
+      return 0;
+    } catch (error) {
+      return keptFault(error);
+    }
+  },
+  keptRemove(name) {
+    try {
+      localStorage.removeItem(keptKey(name));
+      return 0;
+    } catch (error) {
+      return keptFault(error);
+    }
   },
 
   // True once `text` is on the clipboard: through the browser's clipboard, else
@@ -606,7 +898,7 @@ document.addEventListener('keydown', (event) => {
 // A press anywhere but on a box, a button or a list leaves the focus where it is,
 // as a click on a label or the window's background does on the desktop.
 document.addEventListener('mousedown', (event) => {
-  if (!(event.target instanceof Element) || !event.target.closest('input, button, .list')) event.preventDefault();
+  if (!(event.target instanceof Element) || !event.target.closest('input, textarea, button, .list, .table')) event.preventDefault();
 });
 
 const Module = { ui };

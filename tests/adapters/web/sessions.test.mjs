@@ -2,8 +2,10 @@
 // the Qt and Win32 tests replay, each on a freshly loaded page, with real keyboard,
 // clipboard and mouse input, compared after every step (the four boxes, the focus,
 // the boxes shown with title, text and warning sign, the bet window's texts and
-// lists, and what a copy button put on the clipboard). The bet window opens with
-// Ctrl+B and closes by its close box.
+// lists, the back-test window's texts, table and list of unread lines, and what a
+// copy button put on the clipboard). The bet window opens with Ctrl+B, the back-test
+// window by its menu entry's button; each closes by its close box. Every session
+// starts with nothing kept in the page's storage.
 //   REFERENCE=.../reference.json SITE=.../site node --test sessions.test.mjs
 //   DUANZU_SESSIONS=N replays only the first N sessions.
 import { test, before, after } from 'node:test';
@@ -26,7 +28,8 @@ after(async () => {
   await server?.stop();
 });
 
-const inBox = (page) => page.evaluate(() => document.activeElement?.tagName === 'INPUT');
+const inBox = (page) => page.evaluate(() => ['INPUT', 'TEXTAREA'].includes(document.activeElement?.tagName));
+const inArea = (page) => page.evaluate(() => document.activeElement?.tagName === 'TEXTAREA');
 
 // A character no key of a US keyboard gives (the full-width digit) comes, in a box, as
 // an input method commits it: a composition, then the committed text. On a button no
@@ -54,14 +57,30 @@ async function clickCentre(page, selector) {
 
 // The reference types at the end of a box, while a real box types where a click or
 // Tab (which selects the whole text) left the caret: End first, in a box only (in a
-// list it moves to the last row).
+// list it moves to the last row), Ctrl+End in a text area.
 async function toEnd(page) {
+  if (await inArea(page)) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('End');
+    return page.keyboard.up('Control');
+  }
   if (await inBox(page)) await page.keyboard.press('End');
+}
+
+// A blank on the focused button that opens a file opens the page's file dialog,
+// which the user cancels, as the in-memory window does.
+async function pressOpenFile(page) {
+  const chooser = page.waitForFileChooser({ timeout: 5000 });
+  await page.keyboard.press('Space');
+  await (await chooser).cancel();
 }
 
 async function perform(page, cdp, action) {
   switch (action.kind) {
     case 'type':
+      if (action.text === ' ' && await page.evaluate(() => document.activeElement?.id === 'OpenFileButton')) {
+        return pressOpenFile(page);
+      }
       await toEnd(page);
       return typeCharacter(page, cdp, action.text);
     case 'paste':
@@ -76,7 +95,9 @@ async function perform(page, cdp, action) {
       await page.keyboard.down('Shift');
       await page.keyboard.press('Tab');
       return page.keyboard.up('Shift');
-    case 'enter': return page.keyboard.press('Enter');
+    case 'enter':
+      if (await inArea(page)) await toEnd(page);
+      return page.keyboard.press('Enter');
     case 'escape': return page.keyboard.press('Escape');
     case 'click': return clickCentre(page, `#${action.control}`);
     case 'open_bets':
@@ -84,6 +105,8 @@ async function perform(page, cdp, action) {
       await page.keyboard.press('KeyB');
       return page.keyboard.up('Control');
     case 'close_bets': return clickCentre(page, '#Form_Bets .caption .close');
+    case 'open_backtest': return clickCentre(page, '#MenuBacktest');
+    case 'close_backtest': return clickCentre(page, '#Form_Backtest .caption .close');
     default: throw new Error(`unknown action ${action.kind}`);
   }
 }
@@ -126,14 +149,41 @@ const look = (page) => page.evaluate(async () => {
       lists: Object.fromEntries(['StraightList', 'Group3List', 'Group6List'].map((name) => [name, list(name)])),
     };
   }
+  // The back-test window likewise; its table says its row count (the header is one
+  // of them), and its first row is drawn while it is scrolled to the top.
+  let backtest = null;
+  const backtestFrame = document.getElementById('Form_Backtest');
+  if (backtestFrame) {
+    const table = document.querySelector('#RowsTable table');
+    const drawn = [...table.querySelectorAll('tbody tr:not(.spacer):not([hidden])')];
+    const first = drawn.find((row) => row.getAttribute('aria-rowindex') === '2');
+    const rows = Number(table.getAttribute('aria-rowcount')) - 1;
+    const skippedRows = [...document.querySelectorAll('#SkippedList [role=option]:not([hidden])')];
+    const skipped = skippedRows.length === 0 ? 0 : Number(skippedRows[0].getAttribute('aria-setsize'));
+    const firstSkipped = skippedRows.find((row) => row.getAttribute('aria-posinset') === '1');
+    backtest = {
+      shown: !backtestFrame.hidden,
+      texts: {
+        HistoryBox: document.getElementById('HistoryBox').value,
+        OrderButton: document.getElementById('OrderButton').textContent,
+        SummaryNote: document.getElementById('SummaryNote').textContent,
+        StoreNote: document.getElementById('StoreNote').textContent,
+      },
+      rows,
+      first_row: rows === 0 ? '' : first ? [...first.cells].map((cell) => cell.textContent).join('\t') : '(not drawn)',
+      skipped,
+      first_skipped: skipped === 0 ? '' : firstSkipped?.textContent ?? '(not drawn)',
+    };
+  }
   const box = document.querySelector('dialog[open]');
-  if (!box) return { texts, focus, bets, box: null };
+  if (!box) return { texts, focus, bets, backtest, box: null };
   const buttons = [...box.querySelectorAll('button')];
   const rect = buttons[0].getBoundingClientRect();
   return {
     texts,
     focus,
     bets,
+    backtest,
     box: {
       title: box.querySelector('.caption .title').textContent,
       text: box.querySelector('.text').textContent,
@@ -153,9 +203,10 @@ async function observe(page, action) {
   for (;;) {
     const seen = await look(page);
     if (!seen.box) {
-      const copy = action.kind === 'click' && kCopyButtons.includes(action.control) && seen.bets?.shown;
+      const copy = action.kind === 'click' && ((kCopyButtons.includes(action.control) && seen.bets?.shown) ||
+        (action.control === 'CopyButton' && seen.backtest?.shown));
       const copied = copy ? await page.evaluate(() => navigator.clipboard.readText()) : '';
-      return { texts: seen.texts, focus: seen.focus, dialogs, bets: seen.bets, copied };
+      return { texts: seen.texts, focus: seen.focus, dialogs, bets: seen.bets, backtest: seen.backtest, copied };
     }
     assert.deepEqual(seen.box.buttons, ['确定'], 'a box has one button, "确定"');
     dialogs.push({ title: seen.box.title, text: seen.box.text, warning: seen.box.warning });
@@ -178,9 +229,12 @@ test(`${sessions.length} random sessions match the in-memory window step by step
   let steps = 0;
   let dialogs = 0;
   let betSteps = 0;
+  let backtestSteps = 0;
   for (const session of sessions) {
     await page.goto(server.url);
     await ready(page);
+    // Nothing is read from the storage before the back-test window first opens.
+    await page.evaluate(() => localStorage.clear());
     for (const [index, step] of session.steps.entries()) {
       await perform(page, cdp, step.action);
       const seen = await observe(page, step.action);
@@ -190,10 +244,12 @@ test(`${sessions.length} random sessions match the in-memory window step by step
       steps += 1;
       dialogs += seen.dialogs.length;
       betSteps += seen.bets?.shown ? 1 : 0;
+      backtestSteps += seen.backtest?.shown ? 1 : 0;
     }
   }
   assert.deepEqual(log.problems(), [], 'no console error, page error or policy violation');
-  t.diagnostic(`${sessions.length} sessions, ${steps} steps (${betSteps} with the bet window open), ` +
+  t.diagnostic(`${sessions.length} sessions, ${steps} steps (${betSteps} with the bet window open, ` +
+    `${backtestSteps} with the back-test window open), ` +
     `${dialogs} boxes read and closed`);
   await context.close();
 });
