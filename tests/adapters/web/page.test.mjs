@@ -312,8 +312,10 @@ test('screen readers: every control named and described, the result box live, th
     { role: 'button', name: '清空', description: '清空三个开奖号', live: '' },
     { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: 'polite' },
     { role: 'button', name: 'Command3', description: '重算补数对和其余数字，保留上次的开奖组', live: '' },
-    // The menu entry below the frame, named without its key hint.
+    // The menu entries below the frame, named without their key hints.
     { role: 'button', name: '断组投注(B)…', description: '按断组结果列出直选、组三、组六投注，算出注数和金额', live: '' },
+    { role: 'button', name: '回测(H)…', description: '用历史开奖检验断组：每期的断组在下一期是否成立，与随机开奖的机会对照',
+      live: '' },
   ]);
   await enterDraw(page, ['2', '2', '2']);
   await page.click('#Command5');
