@@ -22,7 +22,8 @@ EM_JS(void, PageCreateWindow,
 
 EM_JS(void, PageDestroyWindow, (WebUi * ui), { Module.ui.destroyWindow(ui); });
 
-// One control of kind `kind` ("label", "textbox", "button", "note", "list") named
+// One control of kind `kind` ("label", "textbox", "button", "note", "list",
+// "textarea", "table") named
 // `name` at `left`, `top` in the client area; `width` and `height` of 0 leave its
 // size to its caption. `focus_order` 0 keeps it out of the focus cycle; `raises` is
 // the event code the page reports for it.
