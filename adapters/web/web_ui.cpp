@@ -23,9 +23,8 @@ EM_JS(void, PageCreateWindow,
 EM_JS(void, PageDestroyWindow, (WebUi * ui), { Module.ui.destroyWindow(ui); });
 
 // One control of kind `kind` ("label", "textbox", "button", "note", "list",
-// "textarea", "table") named
-// `name` at `left`, `top` in the client area; `width` and `height` of 0 leave its
-// size to its caption. `focus_order` 0 keeps it out of the focus cycle; `raises` is
+// "textarea", "table") named `name` at `left`, `top` in the client area; `width`
+// and `height` of 0 leave its size to its caption. `focus_order` 0 keeps it out of the focus cycle; `raises` is
 // the event code the page reports for it.
 EM_JS(void, PageCreateControl,
       (WebUi * ui, int control, const char* kind, const char* name, const char* caption, int caption_size, int left,
