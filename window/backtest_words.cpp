@@ -1,6 +1,8 @@
 // The sentences and cells of the back-test view.
 #include "window/backtest_words.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "engine/utf8.h"
@@ -35,21 +37,27 @@ std::string Shown(std::string_view text, std::size_t limit) {
 std::string Quoted(std::string_view text, std::size_t limit) { return "“" + Shown(text, limit) + "”"; }
 
 // A share in tenths of a per cent: "82.0%".
+// Made in a buffer and turned into a string once: a table holds one a row, and on
+// the page each call that may throw in a function with a string to clean up costs
+// a trip through JavaScript.
 std::string PercentOfTenths(long long tenths) {
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+    std::array<char, 24> text{};
+    char* end = std::to_chars(text.data(), text.data() + text.size() - 3, tenths / 10).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + tenths % 10);
+    *end++ = '%';
+    return {text.data(), end};
 }
 
 std::string Percent(double fraction) { return PercentOfTenths(std::llround(fraction * 1000.0)); }
 
 std::string Rate(int kept, int rows) { return Percent(static_cast<double>(kept) / rows); }
 
+// "1 2 3", made as PercentOfTenths is.
 std::string DigitsText(const history::Digits& digits) {
-    std::string text;
-    for (const std::uint8_t digit : digits) {
-        if (!text.empty()) text += ' ';
-        text += static_cast<char>('0' + digit);
-    }
-    return text;
+    const std::array<char, 5> text = {static_cast<char>('0' + digits[0]), ' ', static_cast<char>('0' + digits[1]), ' ',
+                                      static_cast<char>('0' + digits[2])};
+    return {text.data(), text.size()};
 }
 
 std::string KeptAsSentence(std::string_view kept_as) {

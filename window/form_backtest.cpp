@@ -2,6 +2,7 @@
 // back-test wording.
 #include "window/form_backtest.h"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -88,15 +89,16 @@ void Form_Backtest::Show(const history::History& history) {
     ui_.SetItems(BacktestControl::SkippedList, skipped);
     std::vector<std::string> rows;
     rows.reserve(result_.rows.size());
-    // Newest first.
+    // Newest first. Each row made at its size with plain copies: the table holds
+    // thousands, and on the page each call that may throw here costs a trip through
+    // JavaScript.
     for (std::size_t at = result_.rows.size(); at-- > 0;) {
-        std::string cells;
         const auto row_cells = RowCells(result_.rows[at]);
-        for (std::size_t i = 0; i < row_cells.size(); ++i) {
-            if (i > 0) cells += "\t";
-            cells += row_cells.at(i);
-        }
-        rows.push_back(std::move(cells));
+        std::size_t size = row_cells.size() - 1;
+        for (const std::string& cell : row_cells) size += cell.size();
+        std::string& cells = rows.emplace_back(size, '\t');
+        char* out = cells.data();
+        for (const std::string& cell : row_cells) out = std::copy(cell.begin(), cell.end(), out) + 1;
     }
     ui_.SetItems(BacktestControl::RowsTable, rows);
 }
