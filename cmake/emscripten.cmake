@@ -12,8 +12,8 @@ add_link_options(-fexceptions)
 # though it is about 5 KB smaller after gzip: code built for size calls its small
 # functions instead of inlining them, and each such call that may throw goes out
 # through JavaScript (Emscripten's exceptions) and Asyncify's wrappers; the bet
-# lists of one line took four times as long (bench/README.md). CMake's -Os for
-# MinSizeRel goes too: emcc keeps the inlining limit of an -Os or -Oz on its
+# lists of one line took four to six times as long (bench/README.md). CMake's -Os
+# for MinSizeRel goes too: emcc keeps the inlining limit of an -Os or -Oz on its
 # command line whatever -O follows.
 string(REPLACE "-Os" "" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")
 add_compile_options($<$<CONFIG:MinSizeRel>:-O3> $<$<CONFIG:MinSizeRel>:-flto>)
