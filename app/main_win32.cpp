@@ -2,6 +2,7 @@
 // the grouping state, then the message loop until the window is closed.
 #include <windows.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -9,6 +10,15 @@
 #include "engine/windows_db.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
+
+// What std::terminate calls. libstdc++'s own handler first writes the type of an
+// uncaught exception to standard error, which a windowed program has not got, and
+// links in the demangler and MinGW's printf for it, some 70 KB; this one ends the
+// program as that one does after writing. No exception leaves WinMain or a window
+// procedure, so only a fault of the runtime itself gets here.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     WindowsDB::State state;
