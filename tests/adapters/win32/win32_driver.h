@@ -106,28 +106,32 @@ inline void Type(std::wstring_view characters) {
     }
 }
 
+// A click of the left (or right) mouse button at `at` on the screen, where `window`
+// is.
+inline void ClickAt(HWND window, POINT at, bool right = false) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT down = move;
+    down.mi.dwFlags = (right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN) | MOUSEEVENTF_ABSOLUTE;
+    INPUT up = move;
+    up.mi.dwFlags = (right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP) | MOUSEEVENTF_ABSOLUTE;
+    Send({move});
+    // Pressed only once the pointer is there.
+    EXPECT_TRUE(WaitFor([&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == at.x && now.y == at.y && WindowFromPoint(now) == window;
+    })) << "the pointer does not reach the window";
+    Send({down, up});
+}
+
 // A left click in the middle of `window`.
 inline void Click(HWND window) {
     RECT rect;
     GetWindowRect(window, &rect);
-    const int x = (rect.left + rect.right) / 2;
-    const int y = (rect.top + rect.bottom) / 2;
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    INPUT down = move;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    INPUT up = move;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    Send({move});
-    // Pressed only once the pointer is there.
-    EXPECT_TRUE(WaitFor([&] {
-        POINT at{};
-        return GetCursorPos(&at) && at.x == x && at.y == y && WindowFromPoint(at) == window;
-    })) << "the pointer does not reach the control";
-    Send({down, up});
+    ClickAt(window, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
 // Puts `text` on the clipboard; `owner` is any window (the clipboard needs one).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -183,6 +185,12 @@ TEST(Win32Sessions, RandomSessionsMatchTheReference) {
     starts.push_back(script.size());
     // A Win32 EDIT reports a change also when set to the text it holds.
     const std::vector<Snapshot> expected = ReplayInMemory(script, true);
+    const auto opens = std::count_if(script.begin(), script.end(),
+                                     [](const Action& action) { return action.kind == ActionKind::OpenBets; });
+    const auto in_bets =
+        std::count_if(expected.begin(), expected.end(), [](const Snapshot& snapshot) { return snapshot.bets.shown; });
+    std::printf("%u sessions, %zu steps; the bet window opened %td times, shown after %td steps\n", sessions,
+                script.size(), opens, in_bets);
 
     const WindowThread window;
     ASSERT_NE(window.Hwnd(), nullptr) << window.Error();
