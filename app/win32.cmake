@@ -31,3 +31,11 @@ set_target_properties(DuanZu PROPERTIES OUTPUT_NAME DuanZu)
 # imports only DLLs that ship with Windows (also when built without the toolchain
 # file); release builds are stripped.
 target_link_options(DuanZu PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)
+
+# The bet window's code, which runs only once the window opens, is compiled for
+# size: DuanZu.exe keeps to the size it had without it. Everything else keeps the
+# build type's optimisation.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/bets.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/engine
+                            PROPERTIES COMPILE_OPTIONS -Os)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/window/bet_words.cpp ${PROJECT_SOURCE_DIR}/window/form_bets.cpp
+                            DIRECTORY ${PROJECT_SOURCE_DIR}/window PROPERTIES COMPILE_OPTIONS -Os)

@@ -1,4 +1,4 @@
-// Dynamic Annotation of the controls, the live result box and the alerts.
+// Dynamic Annotation of the controls, the live controls and the alerts.
 #include "adapters/win32/accessibility.h"
 
 // The GUIDs of oleacc.h are defined here, not taken from an import library.
@@ -52,7 +52,7 @@ LRESULT CALLBACK AnnounceDialogs(int code, WPARAM wparam, LPARAM lparam) {
 
 Annotations::~Annotations() { Clear(); }
 
-void Annotations::Apply(const std::array<HWND, kControlCount>& controls) {
+void Annotations::Apply(const WindowLayout& layout, const std::vector<HWND>& controls) {
     if (applied_) return;
     applied_ = true;
     ole32_ = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -66,11 +66,12 @@ void Annotations::Apply(const std::array<HWND, kControlCount>& controls) {
     void* services = nullptr;
     if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &services))) return;
     services_ = static_cast<IAccPropServices*>(services);
-    for (const ControlLayout& layout : kFormDzControls) {
-        const HWND control = controls.at(IndexOf(layout.id));
-        Annotate(*services_, control, PROPID_ACC_NAME, layout.accessible.name);
-        Annotate(*services_, control, PROPID_ACC_DESCRIPTION, layout.accessible.description);
-        if (layout.accessible.live) {
+    for (const ControlLayout& row : layout.controls) {
+        const HWND control = controls.at(row.id.Index());
+        if (control == nullptr) continue;  // a menu entry says its caption
+        Annotate(*services_, control, PROPID_ACC_NAME, row.accessible.name);
+        Annotate(*services_, control, PROPID_ACC_DESCRIPTION, row.accessible.description);
+        if (row.accessible.live) {
             VARIANT polite{};
             polite.vt = VT_I4;
             polite.lVal = kPolite;
@@ -98,7 +99,9 @@ void Annotations::Clear() {
     ole32_ = nullptr;
 }
 
-void AnnounceLiveChange(HWND box) { NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, box, OBJID_CLIENT, CHILDID_SELF); }
+void AnnounceLiveChange(HWND control) {
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, control, OBJID_CLIENT, CHILDID_SELF);
+}
 
 AlertAnnouncer::AlertAnnouncer() : hook_(SetWindowsHookExW(WH_CBT, AnnounceDialogs, nullptr, GetCurrentThreadId())) {}
 

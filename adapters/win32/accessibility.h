@@ -1,18 +1,17 @@
-// What the Win32 window tells assistive technology beyond what Windows publishes for
-// its standard controls by itself: names, descriptions and the live result box from
+// What the Win32 windows tell assistive technology beyond what Windows publishes for
+// its standard controls by itself: names, descriptions and the live controls from
 // the control table, and alerts for the modal boxes.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
 #include <vector>
 
-#include "window/form_layout.h"
+#include "window/layout.h"
 
 struct IAccPropServices;
 
-// The table's names and descriptions, and the live setting of a live box, on the
+// The table's names and descriptions, and the live setting of a live control, on the
 // controls' MSAA objects, which UI Automation reads too (Dynamic Annotation through
 // IAccPropServices). Made on the first WM_GETOBJECT, when assistive technology first
 // asks: only then is COM (ole32.dll and what it loads) brought in, so a start without
@@ -25,10 +24,11 @@ class Annotations {
     Annotations& operator=(const Annotations&) = delete;
     ~Annotations();
 
-    // Annotates `controls` (indexed by Control) once; later calls do nothing. Where
-    // the system has no annotation service, the controls keep what Windows
-    // publishes: a box is named by the label just before it in the z-order.
-    void Apply(const std::array<HWND, kControlCount>& controls);
+    // Annotates the controls of `layout`, `controls` indexed by control (nullptr for
+    // a menu entry), once; later calls do nothing. Where the system has no
+    // annotation service, the controls keep what Windows publishes: a box or a list
+    // is named by the label just before it in the z-order.
+    void Apply(const WindowLayout& layout, const std::vector<HWND>& controls);
     void Clear();
 
   private:
@@ -39,8 +39,9 @@ class Annotations {
     std::vector<HWND> annotated_;
 };
 
-// Tells assistive technology that the live box `box` has a new text, to be spoken.
-void AnnounceLiveChange(HWND box);
+// Tells assistive technology that the live control `control` has a new text, to be
+// spoken.
+void AnnounceLiveChange(HWND control);
 
 // While alive, every dialog box the calling thread opens is announced to assistive
 // technology as an alert (EVENT_SYSTEM_ALERT), which Windows does not send reliably

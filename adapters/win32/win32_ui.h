@@ -1,99 +1,129 @@
-// The Win32 adapter: the window Form_Dz as a Windows top-level window with its
-// child controls built from the control table, and UiOps over them.
+// The Win32 adapter: any window of the tables as a Windows top-level window with
+// child controls built from its control table, and UiOps over them.
 //
-// Clicks (BN_CLICKED) and text changes (EN_CHANGE) arrive as WM_COMMAND and go to
-// Form_Dz::Dispatch for the controls whose row raises them; an EDIT sends EN_CHANGE
-// from inside SetWindowTextW, which makes SetText synchronous as the port demands.
-// The message loop hands keys to the dialog manager (IsDialogMessageW) for Tab and
-// Shift+Tab.
+// Clicks (BN_CLICKED), text changes (EN_CHANGE) and menu entries (the context menu,
+// the system menu and their keys) arrive as WM_COMMAND or WM_SYSCOMMAND and go to
+// UiOps::Deliver, which hands them to the window's Form::Dispatch; an EDIT sends
+// EN_CHANGE from inside SetWindowTextW, which makes SetText synchronous as the port
+// demands. The message loop hands keys to the menu keys of the window they are for
+// (TranslateAcceleratorW) and then to the dialog manager (IsDialogMessageW) for Tab
+// and Shift+Tab.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adapters/win32/accessibility.h"
-#include "window/form_dz.h"
 #include "window/port.h"
 
 class Win32Ui : public UiOps {
   public:
-    Win32Ui() = default;
+    // Builds the window of `layout` and its controls on the calling thread, hidden,
+    // with no handler connected, at the DPI of the monitor it is to show on (the
+    // primary one; an owned window its owner's). A window with an `owner` is that
+    // window's own: it stays in front of it, and closing it hides it. The icons come
+    // from the resource IDI_DUANZU of the program. Throws WindowsError when Windows
+    // refuses.
+    explicit Win32Ui(const WindowLayout& layout, Win32Ui* owner = nullptr);
     Win32Ui(const Win32Ui&) = delete;
     Win32Ui& operator=(const Win32Ui&) = delete;
     ~Win32Ui() override;
 
-    // Events go to `form` from now on; before, nothing handles them.
-    void Connect(Form_Dz& form) { form_ = &form; }
+    // The main window centred on the primary monitor's work area, an owned one over
+    // its owner and kept on its owner's work area; then active, with the focus in
+    // the first control of its focus cycle.
+    void Show() override;
+    UiOps& OpenWindow(const WindowLayout& layout) override;
+    // As Unicode text, each "\n" a Windows line end ("\r\n").
+    void CopyToClipboard(std::string_view text) override;
 
-    // Creates the window and its controls on the calling thread, sized for the DPI
-    // of the primary monitor, centres it on that monitor's work area, shows it and
-    // puts the focus in Text1. The icons come from the resource IDI_DUANZU of
-    // `instance`. Throws WindowsError when Windows refuses.
-    void Create(HINSTANCE instance, int show_command);
-
-    // Runs the calling thread's message loop until WM_QUIT, which closing the window
-    // posts; returns the exit code it carries.
+    // Runs the calling thread's message loop until WM_QUIT, which closing the main
+    // window posts; returns the exit code it carries.
     int RunMessageLoop();
 
     HWND Hwnd() const { return hwnd_; }
-    HWND ControlWindow(Control control) const { return controls_.at(IndexOf(control)); }
-    static int ControlId(Control control);
+    // The child window of `control`; nullptr for a menu entry, which has none.
+    HWND ControlWindow(ControlId control) const { return controls_.at(control.Index()); }
+    // The window OpenWindow built from `layout`, or nullptr before.
+    Win32Ui* Opened(const WindowLayout& layout) const;
 
-    void ShowMessage(std::string_view text, std::string_view title) override;
-    void ShowErrorReport(std::string_view text, std::string_view title) noexcept override;
-
-    static constexpr const wchar_t* kClassName = L"DuanZu.Form_Dz";
+    // The child-window id of `control` (GetDlgItem), which is also the command id of
+    // a menu entry and its key.
+    static int ChildId(ControlId control);
+    // The command a menu entry sends from the system menu (WM_SYSCOMMAND).
+    static UINT SystemCommandOf(ControlId item);
+    // The window class of the windows built from `layout`: "DuanZu." and its name.
+    static std::wstring ClassNameOf(const WindowLayout& layout);
 
   protected:
-    std::string BoxText(Control box) const override;
-    void SetBoxText(Control box, std::string_view text) override;
-    void MoveFocus(Control control) override;
+    std::string ControlText(ControlId control) const override;
+    void SetControlText(ControlId control, std::string_view text) override;
+    void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    void MoveFocus(ControlId control) override;
+    // A message box owned by the window; returns at once while the program is
+    // closing or once the window is gone.
+    void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
   private:
+    // Construction and the DPI code (win32_build.cpp).
+    void RegisterWindowClass() const;
+    void CreateControls();
+    // The context menu's and the system menu's entries, and their keys.
+    void AddMenuEntries();
+    HMENU CreateContextMenu() const;
+    // Where `row`'s control goes at `dpi`, in the client area.
+    RECT PlaceOf(const ControlLayout& row, UINT dpi) const;
+    // Font, control places, window size and icons for a new `dpi`.
+    void ApplyDpi(UINT dpi);
+    void SetIcons(UINT dpi);
+    SIZE WindowSize(UINT dpi) const;
+    // Moves the hidden window to where Show shows it, at its size.
+    void PlaceForShowing();
+
+    // The window procedure and its handlers (win32_ui.cpp).
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
                                         DWORD_PTR data);
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
-
     LRESULT OnCreate();
-    void OnCommand(int id, int code);
+    void OnCommand(int id, int code, HWND from);
+    bool OnSystemCommand(WPARAM command);
+    // The context menu at `at` (screen coordinates; -1 from the keyboard); false
+    // where the window shows none there.
+    bool OnContextMenu(LPARAM at);
     void OnSetFocus();
     void OnClose();
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void OnDestroy();
     LRESULT OnNcDestroy(WPARAM wparam, LPARAM lparam);
 
-    void RegisterWindowClass() const;
-    void CentreOnWorkArea(const RECT& work);
-    // The controls, at their places for dpi_ and in font_.
-    void CreateControls();
-    // Where `layout`'s control goes at `dpi`, in the client area.
-    RECT PlaceOf(const ControlLayout& layout, UINT dpi) const;
-    // Font, control places, window size and icons for a new `dpi`.
-    void ApplyDpi(UINT dpi);
-    void SetIcons(UINT dpi);
-    SIZE WindowSize(UINT dpi) const;
-    // A modal box owned by the window; returns at once while the window is closing.
-    void ShowBox(std::string_view text, std::string_view title, UINT icon);
-    void ReportCurrentException() noexcept;
+    // The main window, at the root of every owner chain.
+    Win32Ui& Root() { return owner_ != nullptr ? owner_->Root() : *this; }
+    // This window or one it opened, directly or not, whose window is `hwnd`.
+    Win32Ui* FindByHwnd(HWND hwnd);
+    // Message boxes open now in this window and in those it opened.
+    int BoxesOpen() const;
 
-    HINSTANCE instance_ = nullptr;
+    Win32Ui* owner_;
+    HINSTANCE instance_;
     HWND hwnd_ = nullptr;
-    std::array<HWND, kControlCount> controls_{};  // indexed by Control
+    std::vector<HWND> controls_;  // indexed by control; nullptr for a menu entry
     HFONT font_ = nullptr;
     HICON big_icon_ = nullptr;
     HICON small_icon_ = nullptr;
+    HACCEL accelerators_ = nullptr;  // the menu entries' keys, if any
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // The control that last had the focus: it gets it back whenever the window does.
     HWND last_focus_ = nullptr;
-    bool created_ = false;  // no event reaches the form while the controls are made
+    bool shown_before_ = false;
     int open_boxes_ = 0;    // modal boxes open now, each with its own message loop
-    bool closing_ = false;  // asked to close while a box was open
+    bool closing_ = false;  // the main window: asked to close while a box was open
     std::exception_ptr create_error_;
     Annotations annotations_;
-    Form_Dz* form_ = nullptr;
+    std::vector<std::unique_ptr<Win32Ui>> opened_;
 };

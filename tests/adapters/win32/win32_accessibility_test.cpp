@@ -1,6 +1,7 @@
-// The Win32 window as assistive technology reads it: each control's MSAA object
-// with name, description and role, the labels tied to their boxes, and the events a
-// screen reader speaks from (the new result line, the alert of a message box).
+// The Win32 windows as assistive technology reads them: each control's MSAA object
+// with name, description and role, the labels tied to their boxes and lists, the
+// bet lists with their items, and the events a screen reader speaks from (the new
+// result line, the new counts, the alert of a message box).
 //
 // Wine 8 lacks pieces of this that Windows has: Dynamic Annotation (IAccPropServices
 // answers E_NOTIMPL, so the boxes keep the names their labels give them) and the
@@ -17,6 +18,7 @@
 
 #include "adapters/win32/wide_text.h"
 #include "tests/adapters/win32/win32_driver.h"
+#include "window/bets_layout.h"
 #include "window/form_layout.h"
 
 namespace {
@@ -27,6 +29,8 @@ struct Accessible {
     std::string name;
     std::string description;
     LONG role = 0;
+    long children = 0;
+    std::vector<std::string> first_children;  // the names of the first three
 };
 
 // What a screen reader reads of `window`'s client object.
@@ -49,6 +53,15 @@ Accessible Read(HWND window) {
     SysFreeString(text);
     VARIANT role{};
     if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.role = role.lVal;
+    if (FAILED(object->get_accChildCount(&read.children))) read.children = 0;
+    for (LONG child = 1; child <= 3 && child <= read.children; ++child) {
+        VARIANT which{};
+        which.vt = VT_I4;
+        which.lVal = child;
+        if (object->get_accName(which, &text) == S_OK && text != nullptr) read.first_children.push_back(Narrow(text));
+        SysFreeString(text);
+        text = nullptr;
+    }
     object->Release();
     return read;
 }
@@ -185,3 +198,121 @@ TEST_F(Win32AccessibilityTest, TheNewLineAndTheMessageBoxAreAnnounced) {
 }
 
 }  // namespace
+
+namespace bet_window {
+
+struct ControlRow {
+    BetControl control;
+    const char* name;           // as Windows publishes it with the window's annotations
+    const char* name_by_label;  // without them: the name the label before it gives, or null
+    const char* description;
+    LONG role;
+};
+
+const ControlRow kControlRows[] = {
+    {BetControl::InputBox, "断组或开奖号", "断组或开奖号：",
+     "输入断组（如 36-874-01259）或三个开奖号（如 1 2 3），投注随之更新", ROLE_SYSTEM_TEXT},
+    {BetControl::SeparatorButton, "分隔：换行", "分隔：换行", "复制时投注之间的分隔：换行、空格或逗号，按一下换一种",
+     ROLE_SYSTEM_PUSHBUTTON},
+    {BetControl::GroupsNote, "三组数字", nullptr, "", ROLE_SYSTEM_STATICTEXT},
+    {BetControl::StatusNote, "注数和机会", nullptr, "", ROLE_SYSTEM_STATICTEXT},
+    {BetControl::StraightList, "直选", "直选", "断组成立的直选投注，从小到大", ROLE_SYSTEM_LIST},
+    {BetControl::CopyStraight, "复制直选", "复制直选", "把直选投注复制到剪贴板", ROLE_SYSTEM_PUSHBUTTON},
+    {BetControl::Group3List, "组三", "组三", "断组成立的组三投注，从小到大", ROLE_SYSTEM_LIST},
+    {BetControl::CopyGroup3, "复制组三", "复制组三", "把组三投注复制到剪贴板", ROLE_SYSTEM_PUSHBUTTON},
+    {BetControl::Group6List, "组六", "组六", "断组成立的组六投注，从小到大", ROLE_SYSTEM_LIST},
+    {BetControl::CopyGroup6, "复制组六", "复制组六", "把组六投注复制到剪贴板", ROLE_SYSTEM_PUSHBUTTON},
+    {BetControl::CopyNote, "复制结果", nullptr, "", ROLE_SYSTEM_STATICTEXT},
+};
+
+}  // namespace bet_window
+
+// The bet window opened on the line of draw 1, 2, 3.
+class Win32BetsAccessibilityTest : public Win32AccessibilityTest {
+  protected:
+    void SetUp() override {
+        Win32AccessibilityTest::SetUp();
+        Type(L"123");
+        ASSERT_TRUE(WaitFor([&] { return window_.Focused() == window_[Control::Command5]; }));
+        Press(VK_SPACE);
+        ASSERT_TRUE(WaitFor([&] { return TextOf(window_[Control::Text6]) == L"36-874-01259"; }));
+        Send({Key(VK_CONTROL, false), Key('B', false), Key('B', true), Key(VK_CONTROL, true)});
+        ASSERT_TRUE(WaitFor([&] {
+            return window_.Bets() != nullptr && window_.Focused() == window_[BetControl::InputBox] &&
+                   SendMessageW(window_[BetControl::StraightList], LB_GETCOUNT, 0, 0) == 820;
+        }));
+    }
+};
+
+TEST_F(Win32BetsAccessibilityTest, EveryControlHasItsNameRoleAndDescription) {
+    const bool annotated = AnnotationWorks(window_.Bets());
+    const bool wine = OnWine();
+    if (wine) std::printf("Wine publishes list boxes as ROLE_SYSTEM_CLIENT, unnamed: their names are not checked.\n");
+    EXPECT_EQ(Read(window_.Bets()).name, "断组投注");
+    for (const bet_window::ControlRow& row : bet_window::kControlRows) {
+        SCOPED_TRACE(kFormBets.Row(row.control).name.data());
+        const Accessible read = Read(window_[row.control]);
+        if (annotated) {
+            EXPECT_EQ(read.name, row.name);
+            EXPECT_EQ(read.description, row.description);
+        } else if (row.name_by_label != nullptr && !(wine && row.role == ROLE_SYSTEM_LIST)) {
+            EXPECT_EQ(read.name, row.name_by_label);
+        }
+        if (row.role == ROLE_SYSTEM_TEXT || !wine) {
+            EXPECT_EQ(read.role, row.role);
+        }
+    }
+}
+
+// A list reads as a list of its bets, one item each, named by its text.
+TEST_F(Win32BetsAccessibilityTest, TheListsReadAsListsOfTheirBets) {
+    if (OnWine() && Read(window_[BetControl::StraightList]).role == ROLE_SYSTEM_CLIENT) {
+        GTEST_SKIP() << "Wine 8 publishes a list box as a plain client object without items; Windows' list box "
+                        "proxy gives the list role and an item per line";
+    }
+    struct ListRow {
+        BetControl list;
+        long count;
+        std::vector<std::string> first;
+    };
+    const ListRow kLists[] = {
+        {BetControl::StraightList, 820, {"000", "001", "002"}},
+        {BetControl::Group3List, 90, {"001", "002", "003"}},
+        {BetControl::Group6List, 90, {"012", "013", "014"}},
+    };
+    for (const ListRow& row : kLists) {
+        SCOPED_TRACE(kFormBets.Row(row.list).name.data());
+        const Accessible read = Read(window_[row.list]);
+        EXPECT_EQ(read.role, ROLE_SYSTEM_LIST);
+        EXPECT_EQ(read.children, row.count);
+        EXPECT_EQ(read.first_children, row.first);
+    }
+}
+
+TEST_F(Win32BetsAccessibilityTest, EachLabelComesJustBeforeItsControl) {
+    EXPECT_EQ(GetWindow(window_[BetControl::InputBox], GW_HWNDPREV), window_[BetControl::LabelInput]);
+    EXPECT_EQ(GetWindow(window_[BetControl::StraightList], GW_HWNDPREV), window_[BetControl::LabelStraight]);
+    EXPECT_EQ(GetWindow(window_[BetControl::Group3List], GW_HWNDPREV), window_[BetControl::LabelGroup3]);
+    EXPECT_EQ(GetWindow(window_[BetControl::Group6List], GW_HWNDPREV), window_[BetControl::LabelGroup6]);
+}
+
+// The new counts and what a copy did are spoken as they change.
+TEST_F(Win32BetsAccessibilityTest, TheCountsAndTheCopyAreAnnounced) {
+    g_heard.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                                               Hear, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    Press(VK_END);
+    Press(VK_BACK);
+    EXPECT_TRUE(PumpUntil([&] { return Heard(EVENT_OBJECT_LIVEREGIONCHANGED, window_[BetControl::StatusNote]); }))
+        << "no live-region event for the counts";
+    Type(L"9");
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(window_[BetControl::Group6List], LB_GETCOUNT, 0, 0) == 90; }));
+    PumpUntil([] { return true; });
+    g_heard.clear();
+    Click(window_[BetControl::CopyGroup6]);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(window_[BetControl::CopyNote]) == L"已复制组六 90 注，每行一注。"; }));
+    EXPECT_TRUE(PumpUntil([&] { return Heard(EVENT_OBJECT_LIVEREGIONCHANGED, window_[BetControl::CopyNote]); }))
+        << "no live-region event for the copy note";
+    UnhookWinEvent(hook);
+}

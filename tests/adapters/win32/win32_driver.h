@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_ui.h"
 #include "engine/windows_db.h"
+#include "window/bets_layout.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
 
@@ -104,28 +106,32 @@ inline void Type(std::wstring_view characters) {
     }
 }
 
+// A click of the left (or right) mouse button at `at` on the screen, where `window`
+// is.
+inline void ClickAt(HWND window, POINT at, bool right = false) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT down = move;
+    down.mi.dwFlags = (right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN) | MOUSEEVENTF_ABSOLUTE;
+    INPUT up = move;
+    up.mi.dwFlags = (right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP) | MOUSEEVENTF_ABSOLUTE;
+    Send({move});
+    // Pressed only once the pointer is there.
+    EXPECT_TRUE(WaitFor([&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == at.x && now.y == at.y && WindowFromPoint(now) == window;
+    })) << "the pointer does not reach the window";
+    Send({down, up});
+}
+
 // A left click in the middle of `window`.
 inline void Click(HWND window) {
     RECT rect;
     GetWindowRect(window, &rect);
-    const int x = (rect.left + rect.right) / 2;
-    const int y = (rect.top + rect.bottom) / 2;
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    INPUT down = move;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    INPUT up = move;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    Send({move});
-    // Pressed only once the pointer is there.
-    EXPECT_TRUE(WaitFor([&] {
-        POINT at{};
-        return GetCursorPos(&at) && at.x == x && at.y == y && WindowFromPoint(at) == window;
-    })) << "the pointer does not reach the control";
-    Send({down, up});
+    ClickAt(window, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
 // Puts `text` on the clipboard; `owner` is any window (the clipboard needs one).
@@ -143,8 +149,39 @@ inline void CopyToClipboard(HWND owner, std::wstring_view text) {
     CloseClipboard();
 }
 
+// The Unicode text on the clipboard, "" when it holds none.
+inline std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = locked;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The lines a list box shows, how many and the first (or "").
+inline std::size_t ItemCount(HWND list) { return static_cast<std::size_t>(SendMessageW(list, LB_GETCOUNT, 0, 0)); }
+inline std::wstring ItemText(HWND list, std::size_t index) {
+    const auto length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+    if (length < 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}
+
+// Ctrl and a key together, as the menu entries' keys are pressed.
+inline void PressWithControl(WORD vk) {
+    Send({Key(VK_CONTROL, false), Key(vk, false), Key(vk, true), Key(VK_CONTROL, true)});
+}
+
 // The window Form_Dz, its handlers and a fresh grouping state, run on a thread of
-// their own with the adapter's message loop, as DuanZu.exe runs them.
+// their own with the adapter's message loop, as DuanZu.exe runs them; and the bet
+// window once it has opened.
 class WindowThread {
   public:
     WindowThread() {
@@ -172,6 +209,20 @@ class WindowThread {
 
     HWND Hwnd() const { return hwnd_; }
     HWND operator[](Control control) const { return controls_.at(IndexOf(control)); }
+    // The bet window, once built (hidden or shown), or nullptr.
+    HWND Bets() const {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            thread_id_,
+            [](HWND window, LPARAM result) -> BOOL {
+                if (ClassOf(window) != Win32Ui::ClassNameOf(kFormBets)) return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    HWND operator[](BetControl control) const { return GetDlgItem(Bets(), Win32Ui::ChildId(control)); }
     const std::string& Error() const { return error_; }
     DWORD ThreadId() const { return thread_id_; }
 
@@ -204,21 +255,23 @@ class WindowThread {
     static DWORD WINAPI Run(void* parameter) {
         auto& self = *static_cast<WindowThread*>(parameter);
         WindowsDB::State state;
-        Win32Ui ui;
-        Form_Dz form(ui, state);
-        ui.Connect(form);
+        std::optional<Win32Ui> ui;
+        std::optional<Form_Dz> form;
         try {
-            ui.Create(GetModuleHandleW(nullptr), SW_SHOWNORMAL);
+            ui.emplace(kFormDz);
+            form.emplace(*ui, state);
+            ui->Show();
         } catch (const std::exception& error) {
             self.error_ = error.what();
             SetEvent(self.ready_);
             return 1;
         }
-        self.hwnd_ = ui.Hwnd();
-        for (const ControlLayout& layout : kFormDzControls)
-            self.controls_.at(IndexOf(layout.id)) = ui.ControlWindow(layout.id);
+        self.hwnd_ = ui->Hwnd();
+        for (const ControlLayout& layout : kFormDzControls) {
+            self.controls_.at(layout.id.Index()) = ui->ControlWindow(layout.id);
+        }
         SetEvent(self.ready_);
-        return static_cast<DWORD>(ui.RunMessageLoop());
+        return static_cast<DWORD>(ui->RunMessageLoop());
     }
 
     HANDLE ready_ = nullptr;

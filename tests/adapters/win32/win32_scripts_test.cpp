@@ -1,9 +1,12 @@
-// The real Win32 window against the in-memory reference: hundreds of random user
-// sessions replayed with keyboard and mouse input, compared after every step.
+// The real Win32 windows against the in-memory reference: hundreds of random user
+// sessions replayed with keyboard and mouse input, the bet window opened by its key
+// and closed, compared after every step.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,12 +18,23 @@ namespace {
 
 using namespace win32_driver;
 
+bool BetsShown(const WindowThread& window) {
+    const HWND bets = window.Bets();
+    return bets != nullptr && IsWindowVisible(bets);
+}
+
+// The control of the active window that an action names: the bet window's while it
+// is shown, as the reference has it.
+HWND Target(const WindowThread& window, ControlId control) {
+    return BetsShown(window) ? window[control.As<BetControl>()] : window[control.As<Control>()];
+}
+
 bool InBox(const WindowThread& window) {
     const HWND focused = window.Focused();
     for (Control box : kSnapshotBoxes) {
         if (focused == window[box]) return true;
     }
-    return false;
+    return window.Bets() != nullptr && focused == window[BetControl::InputBox];
 }
 
 // In a box the caret goes to the end first: the reference types at the end, while a
@@ -52,23 +66,64 @@ void Perform(const WindowThread& window, const Action& action) {
         case ActionKind::Paste:
             CaretToEnd(window);
             CopyToClipboard(window.Hwnd(), Widen(action.text));
-            return Send({Key(VK_CONTROL, false), Key('V', false), Key('V', true), Key(VK_CONTROL, true)});
+            return PressWithControl('V');
         case ActionKind::Backspace: CaretToEnd(window); return Press(VK_BACK);
         case ActionKind::Tab: return Press(VK_TAB);
         case ActionKind::ShiftTab: return PressShifted(VK_TAB);
         case ActionKind::Enter: return Press(VK_RETURN);
         case ActionKind::Escape: return Press(VK_ESCAPE);
-        case ActionKind::Click: return ClickOnce(window[action.control]);
+        case ActionKind::Click: return ClickOnce(Target(window, action.control));
+        case ActionKind::OpenBets:
+            // The key is the main window's: with the bet window in front, the user
+            // goes back to the main window first.
+            if (BetsShown(window)) {
+                SetForegroundWindow(window.Hwnd());
+                EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Hwnd(); }));
+            }
+            return PressWithControl('B');
+        case ActionKind::CloseBets:
+            // What the close box sends (Wine draws no frame without a window manager).
+            PostMessageW(window.Bets(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
     }
 }
 
-Snapshot Observe(const WindowThread& window) {
-    Snapshot snapshot{{}, Control::Label7, {}};
+std::string NameOfFocus(const WindowThread& window) {
+    const HWND focused = window.Focused();
+    for (const ControlLayout& layout : kFormDzControls) {
+        if (layout.kind != ControlKind::MenuItem && focused == window[layout.id.As<Control>()]) {
+            return std::string(layout.name);
+        }
+    }
+    if (window.Bets() == nullptr) return "";
+    for (const ControlLayout& layout : kFormBetsControls) {
+        if (focused == window[layout.id.As<BetControl>()]) return std::string(layout.name);
+    }
+    return "";
+}
+
+// The clipboard's text with Windows' line ends as the reference writes them.
+std::string CopiedText() {
+    std::string text = Narrow(ClipboardText());
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    return text;
+}
+
+Snapshot Observe(const WindowThread& window, bool copy_clicked) {
+    Snapshot snapshot{{}, NameOfFocus(window), {}, {}, {}};
     for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i)
         snapshot.texts[i] = Narrow(TextOf(window[kSnapshotBoxes[i]]));
-    for (const ControlLayout& layout : kFormDzControls) {
-        if (window.Focused() == window[layout.id]) snapshot.focus = layout.id;
+    if (const HWND bets = window.Bets()) {
+        snapshot.bets.shown = IsWindowVisible(bets) != FALSE;
+        for (std::size_t i = 0; i < kBetsTexts.size(); ++i)
+            snapshot.bets.texts[i] = Narrow(TextOf(window[kBetsTexts[i]]));
+        for (std::size_t i = 0; i < kBetsLists.size(); ++i) {
+            const HWND list = window[kBetsLists[i]];
+            snapshot.bets.counts[i] = ItemCount(list);
+            snapshot.bets.firsts[i] = snapshot.bets.counts[i] == 0 ? "" : Narrow(ItemText(list, 0));
+        }
     }
+    if (copy_clicked) snapshot.copied = CopiedText();
     return snapshot;
 }
 
@@ -76,6 +131,7 @@ Snapshot Observe(const WindowThread& window) {
 // the window to show what the reference shows, closing the dialogs it expects on
 // the way; what differs when the bound runs out is the failure.
 Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snapshot& expected) {
+    const bool copy_clicked = action.kind == ActionKind::Click && BetsShown(window) && IsCopyButton(action.control);
     Perform(window, action);
     std::vector<Dialog> dialogs;
     for (std::size_t i = 0; i < expected.dialogs.size(); ++i) {
@@ -85,11 +141,11 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
         dialogs.push_back({seen.text, seen.title, seen.warning_icon ? Dialog::Icon::Warning : Dialog::Icon::None});
     }
     WaitFor([&] {
-        Snapshot now = Observe(window);
+        Snapshot now = Observe(window, copy_clicked);
         now.dialogs = dialogs;
         return now == expected && window.MessageBoxWindow() == nullptr;
     });
-    Snapshot seen = Observe(window);
+    Snapshot seen = Observe(window, copy_clicked);
     seen.dialogs = dialogs;
     if (HWND box = window.MessageBoxWindow()) {
         seen.dialogs.push_back({"(unexpected box) " + Narrow(TextOf(box)), "", Dialog::Icon::None});
@@ -100,7 +156,9 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
 // Shorter sessions than the Qt tests replay (the first ten steps of the same
 // scripts), one after another in one window, as one long session: every message box
 // costs Wine about two seconds, and a window made where the last one stood can get
-// input meant for it. DUANZU_SESSIONS=N replays N sessions instead of 200.
+// input meant for it. A session that leaves the bet window open closes it, so the
+// next one starts in the main window. DUANZU_SESSIONS=N replays N sessions instead
+// of 200.
 TEST(Win32Sessions, RandomSessionsMatchTheReference) {
     std::uint32_t sessions = 200;
     if (const char* count = std::getenv("DUANZU_SESSIONS")) {
@@ -110,30 +168,47 @@ TEST(Win32Sessions, RandomSessionsMatchTheReference) {
             << "DUANZU_SESSIONS must be a number of sessions from 1 to 100000, not \"" << count << "\"";
         sessions = static_cast<std::uint32_t>(asked);
     }
-    constexpr std::size_t kSteps = 10;
+    constexpr int kSteps = 10;
     std::vector<Action> script;
+    std::vector<std::size_t> starts;  // where each session begins in `script`
     for (std::uint32_t seed = 1; seed <= sessions; ++seed) {
+        starts.push_back(script.size());
         const std::vector<Action> part = GenerateScript(seed, kSteps);
         script.insert(script.end(), part.begin(), part.end());
+        bool bets_open = false;
+        for (const Action& action : part) {
+            if (action.kind == ActionKind::OpenBets) bets_open = true;
+            if (action.kind == ActionKind::CloseBets) bets_open = false;
+        }
+        if (bets_open) script.push_back({ActionKind::CloseBets, ""});
     }
+    starts.push_back(script.size());
     // A Win32 EDIT reports a change also when set to the text it holds.
     const std::vector<Snapshot> expected = ReplayInMemory(script, true);
+    const auto opens = std::count_if(script.begin(), script.end(),
+                                     [](const Action& action) { return action.kind == ActionKind::OpenBets; });
+    const auto in_bets =
+        std::count_if(expected.begin(), expected.end(), [](const Snapshot& snapshot) { return snapshot.bets.shown; });
+    std::printf("%u sessions, %zu steps; the bet window opened %td times, shown after %td steps\n", sessions,
+                script.size(), opens, in_bets);
 
     const WindowThread window;
     ASSERT_NE(window.Hwnd(), nullptr) << window.Error();
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Hwnd(); }));
     ASSERT_TRUE(WaitFor([&] { return window.Focused() == window[Control::Text1]; }));
+    std::size_t session = 0;
     for (std::size_t step = 0; step < script.size(); ++step) {
+        while (starts[session + 1] <= step) ++session;
         const Snapshot seen = ReplayStep(window, script[step], expected[step]);
-        const std::size_t first = step - step % kSteps;
-        ASSERT_EQ(seen, expected[step]) << "session " << step / kSteps + 1 << ", step " << step % kSteps + 1
+        const std::size_t first = starts[session];
+        ASSERT_EQ(seen, expected[step]) << "session " << session + 1 << ", step " << step - first + 1
                                         << "\nWin32:     " << Describe(seen)
                                         << "\nreference: " << Describe(expected[step]) << "\nbefore it: "
                                         << (first == 0 ? "the window as started" : Describe(expected[first - 1]))
                                         << "\nthis session:\n"
                                         << Describe(std::vector<Action>(
                                                script.begin() + static_cast<std::ptrdiff_t>(first),
-                                               script.begin() + static_cast<std::ptrdiff_t>(first + kSteps)));
+                                               script.begin() + static_cast<std::ptrdiff_t>(starts[session + 1])));
     }
 }
 

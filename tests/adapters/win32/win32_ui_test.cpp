@@ -176,8 +176,9 @@ TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
     ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
                                            GetDpiForWindow(window_.Hwnd())));
     for (const ControlLayout& layout : kFormDzControls) {
+        if (layout.kind == ControlKind::MenuItem) continue;  // drawn by the system's menus
         SCOPED_TRACE(layout.name.data());
-        const HWND control = window_[layout.id];
+        const HWND control = window_[layout.id.As<Control>()];
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
         LOGFONTW asked{};
@@ -437,14 +438,14 @@ TEST(DuanZuExe, StartsItsWindowAndEndsWhenItIsClosed) {
         << "cannot start " << DUANZU_EXE;
     HWND hwnd = nullptr;
     EXPECT_TRUE(WaitFor([&] {
-        hwnd = FindWindowW(Win32Ui::kClassName, L"段组");
+        hwnd = FindWindowW(Win32Ui::ClassNameOf(kFormDz).c_str(), L"段组");
         if (hwnd == nullptr || !IsWindowVisible(hwnd)) return false;
         DWORD owner_process = 0;
         GetWindowThreadProcessId(hwnd, &owner_process);
         return owner_process == process.dwProcessId;
     }));
     if (hwnd != nullptr) {
-        const HWND text1 = GetDlgItem(hwnd, Win32Ui::ControlId(Control::Text1));
+        const HWND text1 = GetDlgItem(hwnd, Win32Ui::ChildId(Control::Text1));
         EXPECT_TRUE(WaitFor([&] {
             GUITHREADINFO info{};
             info.cbSize = sizeof info;

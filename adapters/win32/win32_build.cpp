@@ -1,0 +1,355 @@
+// How a Win32 window is built from its control table: the window class, the
+// window, its controls in their z-order, its menu entries and their keys, and the
+// DPI code that gives them their font, places, icons and size.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "adapters/win32/resource.h"
+#include "adapters/win32/wide_text.h"
+#include "adapters/win32/win32_error.h"
+#include "adapters/win32/win32_ui.h"
+
+namespace {
+
+// A plain frame: caption, system menu, minimise box; no sizing border, no maximise
+// box, so the client area keeps its size and Command3 stays out of sight. An owned
+// window goes with its owner and has no minimise box of its own.
+constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kOwnedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+
+DWORD WindowStyle(bool owned) { return owned ? kOwnedStyle : kMainStyle; }
+
+int Scale(int twips, UINT dpi) { return TwipsToPixels(twips, static_cast<int>(dpi)); }
+
+DWORD ControlStyle(ControlKind kind) {
+    const DWORD common = WS_CHILD | WS_VISIBLE;
+    switch (kind) {
+        // A note wraps its lines at its width, as any left-aligned static text does.
+        case ControlKind::Label:
+        case ControlKind::Note: return common | SS_LEFT | SS_NOPREFIX;
+        // ES_AUTOHSCROLL: without it a single-line EDIT takes no more characters than
+        // fit its width.
+        case ControlKind::TextBox: return common | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+        case ControlKind::Button: return common | WS_TABSTOP | BS_PUSHBUTTON;
+        // Exactly the table's height, and LBN_ notifications to the window.
+        case ControlKind::List: return common | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+        case ControlKind::MenuItem: break;
+    }
+    return common;
+}
+
+const wchar_t* ControlClass(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::TextBox: return WC_EDITW;
+        case ControlKind::Button: return WC_BUTTONW;
+        case ControlKind::List: return WC_LISTBOXW;
+        default: return WC_STATICW;
+    }
+}
+
+// The controls in creation order, which is their z-order: the focusable ones in
+// focus order, because the dialog manager's Tab follows the z-order; each label just
+// before the control it names, because that is how Windows ties a label to its
+// control for assistive technology; the other labels and the notes last. Menu
+// entries have no window.
+std::vector<const ControlLayout*> CreationOrder(const WindowLayout& layout) {
+    std::vector<const ControlLayout*> order;
+    order.reserve(layout.controls.size());
+    for (const ControlId control : layout.focus_cycle) {
+        for (const ControlLayout& row : layout.controls) {
+            if (row.accessible.label_for == control) order.push_back(&row);
+        }
+        order.push_back(&layout.Row(control));
+    }
+    for (const ControlLayout& row : layout.controls) {
+        if (row.focus_order == 0 && !row.accessible.label_for && row.kind != ControlKind::MenuItem) {
+            order.push_back(&row);
+        }
+    }
+    return order;
+}
+
+// The platform's user-interface font at `dpi`. GB2312_CHARSET makes the font mapper
+// pick a face with the Chinese glyphs of the captions when the message font has none
+// (English Windows, Wine); asked for with its own character set, such a face draws
+// boxes.
+HFONT CreateMessageFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
+        ThrowLastError("SystemParametersInfoForDpi");
+    }
+    LOGFONTW face = metrics.lfMessageFont;
+    face.lfCharSet = GB2312_CHARSET;
+    const HFONT font = CreateFontIndirectW(&face);
+    if (font == nullptr) ThrowLastError("CreateFontIndirectW");
+    return font;
+}
+
+// The size of `caption` drawn in `font` on `window`'s display.
+SIZE CaptionExtent(HWND window, HFONT font, std::string_view caption) {
+    const std::wstring text = Widen(caption);
+    SIZE size{};
+    const HDC dc = GetDC(window);
+    const HGDIOBJ old_font = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old_font);
+    ReleaseDC(window, dc);
+    return size;
+}
+
+RECT WorkAreaOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) ThrowLastError("GetMonitorInfoW");
+    return info.rcWork;
+}
+
+RECT PrimaryWorkArea() { return WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)); }
+
+// A menu entry's key as the table writes it ("Ctrl+B", "Shift+F10"): modifiers,
+// then a letter, a digit or F1 to F24.
+ACCEL KeyOf(std::string_view key, int command) {
+    ACCEL accel{FVIRTKEY, 0, static_cast<WORD>(command)};
+    for (;;) {
+        const std::size_t plus = key.find('+');
+        if (plus == std::string_view::npos || plus + 1 == key.size()) break;
+        const std::string_view modifier = key.substr(0, plus);
+        accel.fVirt |= modifier == "Ctrl" ? FCONTROL : modifier == "Shift" ? FSHIFT : modifier == "Alt" ? FALT : 0;
+        key.remove_prefix(plus + 1);
+    }
+    if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9'))) {
+        accel.key = static_cast<unsigned char>(key[0]);
+    } else if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        const int number = key.size() == 2 ? key[1] - '0' : (key[1] - '0') * 10 + key[2] - '0';
+        if (number >= 1 && number <= 24) accel.key = static_cast<WORD>(VK_F1 + number - 1);
+    }
+    if (accel.key == 0) throw std::logic_error("无法识别菜单项的按键 " + std::string(key));
+    return accel;
+}
+
+struct MenuDeleter {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+
+}  // namespace
+
+Win32Ui::Win32Ui(const WindowLayout& layout, Win32Ui* owner)
+    : UiOps(layout), owner_(owner), instance_(GetModuleHandleW(nullptr)), controls_(layout.controls.size()) {
+    // Common controls version 6 (the manifest asks for it) registers its classes here.
+    INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common_controls);
+    RegisterWindowClass();
+
+    // Made hidden where it will show, on the primary monitor or on its owner's, so
+    // that the DPI it is made for (OnCreate) is the one it shows at.
+    POINT at{};
+    if (owner_ != nullptr) {
+        RECT owner_frame{};
+        GetWindowRect(owner_->hwnd_, &owner_frame);
+        at = {owner_frame.left, owner_frame.top};
+    } else {
+        const RECT work = PrimaryWorkArea();
+        at = {work.left, work.top};
+    }
+    const std::wstring caption = Widen(layout.caption);
+    const HWND hwnd =
+        CreateWindowExW(0, ClassNameOf(layout).c_str(), caption.c_str(), WindowStyle(owner_ != nullptr), at.x, at.y, 0,
+                        0, owner_ != nullptr ? owner_->hwnd_ : nullptr, nullptr, instance_, this);
+    if (hwnd == nullptr) {
+        if (create_error_) std::rethrow_exception(create_error_);
+        ThrowLastError("CreateWindowExW");
+    }
+}
+
+Win32Ui::~Win32Ui() {
+    // The form may be gone already; nothing the controls report on the way out reaches it.
+    Disconnect();
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // the windows it owns go with it
+    opened_.clear();
+    if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+    if (font_ != nullptr) DeleteObject(font_);
+    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+}
+
+int Win32Ui::ChildId(ControlId control) { return IDC_FIRST_CONTROL + static_cast<int>(control.Index()); }
+
+UINT Win32Ui::SystemCommandOf(ControlId item) {
+    // Below 0xF000, where the system's own commands start, and with the four low bits
+    // clear: Windows uses those itself.
+    return static_cast<UINT>(ChildId(item)) << 4U;
+}
+
+std::wstring Win32Ui::ClassNameOf(const WindowLayout& layout) { return L"DuanZu." + Widen(layout.name); }
+
+void Win32Ui::RegisterWindowClass() const {
+    // No class icons: the window gets its own, of the sizes its DPI asks for
+    // (SetIcons), and nothing else loads an image.
+    const std::wstring name = ClassNameOf(Layout());
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = WindowProc;
+    window_class.hInstance = instance_;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = name.c_str();
+    if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        ThrowLastError("RegisterClassExW");
+    }
+}
+
+LRESULT Win32Ui::OnCreate() {
+    try {
+        dpi_ = GetDpiForWindow(hwnd_);
+        font_ = CreateMessageFont(dpi_);
+        CreateControls();
+        AddMenuEntries();
+        SetIcons(dpi_);
+        const SIZE size = WindowSize(dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        last_focus_ = ControlWindow(Layout().focus_cycle.front());
+        return 0;
+    } catch (...) {
+        create_error_ = std::current_exception();
+        return -1;  // CreateWindowExW fails, and the constructor rethrows the error
+    }
+}
+
+void Win32Ui::CreateControls() {
+    // Each made at its place for the window's DPI and in its font, so nothing has to
+    // be moved or drawn again before the window shows.
+    for (const ControlLayout* row : CreationOrder(Layout())) {
+        const std::wstring caption = Widen(row->caption);
+        const RECT place = PlaceOf(*row, dpi_);
+        const bool sunken = row->kind == ControlKind::TextBox || row->kind == ControlKind::List;
+        const HWND control = CreateWindowExW(
+            sunken ? WS_EX_CLIENTEDGE : 0, ControlClass(row->kind), caption.c_str(), ControlStyle(row->kind),
+            place.left, place.top, place.right - place.left, place.bottom - place.top, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ChildId(row->id))), instance_, nullptr);
+        if (control == nullptr) ThrowLastError("CreateWindowExW");
+        controls_.at(row->id.Index()) = control;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (row->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
+        SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+void Win32Ui::AddMenuEntries() {
+    // Each entry also goes at the end of the window's system menu, after a separator,
+    // and its key into the window's accelerator table.
+    std::vector<ACCEL> keys;
+    HMENU system_menu = nullptr;
+    for (const ControlLayout& row : Layout().controls) {
+        if (row.kind != ControlKind::MenuItem) continue;
+        if (system_menu == nullptr) {
+            system_menu = GetSystemMenu(hwnd_, FALSE);
+            if (system_menu == nullptr) ThrowLastError("GetSystemMenu");
+            AppendMenuW(system_menu, MF_SEPARATOR, 0, nullptr);
+        }
+        if (!AppendMenuW(system_menu, MF_STRING, SystemCommandOf(row.id), Widen(row.caption).c_str())) {
+            ThrowLastError("AppendMenuW");
+        }
+        const std::string_view key = SplitMenuCaption(row.caption).key;
+        if (!key.empty()) keys.push_back(KeyOf(key, ChildId(row.id)));
+    }
+    if (keys.empty()) return;
+    accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+    if (accelerators_ == nullptr) ThrowLastError("CreateAcceleratorTableW");
+}
+
+HMENU Win32Ui::CreateContextMenu() const {
+    std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter> menu;
+    for (const ControlLayout& row : Layout().controls) {
+        if (row.kind != ControlKind::MenuItem) continue;
+        if (!menu) {
+            menu.reset(CreatePopupMenu());
+            if (!menu) ThrowLastError("CreatePopupMenu");
+        }
+        // The text after the tab, the key, shows right-aligned.
+        if (!AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(ChildId(row.id)), Widen(row.caption).c_str())) {
+            ThrowLastError("AppendMenuW");
+        }
+    }
+    return menu.release();
+}
+
+RECT Win32Ui::PlaceOf(const ControlLayout& row, UINT dpi) const {
+    const int left = Scale(row.left, dpi);
+    const int top = Scale(row.top, dpi);
+    // A label takes the size of its caption in the window's font.
+    const SIZE size = row.kind == ControlKind::Label ? CaptionExtent(hwnd_, font_, row.caption)
+                                                     : SIZE{Scale(row.width, dpi), Scale(row.height, dpi)};
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+void Win32Ui::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    const HFONT old_font = std::exchange(font_, CreateMessageFont(dpi));
+    for (const ControlLayout& row : Layout().controls) {
+        const HWND control = ControlWindow(row.id);
+        if (control == nullptr) continue;  // a menu entry
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        const RECT place = PlaceOf(row, dpi);
+        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(control, nullptr, TRUE);
+    }
+    DeleteObject(old_font);
+    const SIZE window = WindowSize(dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetIcons(dpi);
+}
+
+void Win32Ui::SetIcons(UINT dpi) {
+    // The title bar's and the task bar's icon, from the image of the right size.
+    const auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
+                                             GetSystemMetricsForDpi(width, dpi), GetSystemMetricsForDpi(height, dpi),
+                                             0));
+    };
+    const HICON new_big = load(SM_CXICON, SM_CYICON);
+    const HICON new_small = load(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(new_big));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(new_small));
+    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+    big_icon_ = new_big;
+    small_icon_ = new_small;
+}
+
+SIZE Win32Ui::WindowSize(UINT dpi) const {
+    RECT frame{0, 0, Scale(Layout().client_width, dpi), Scale(Layout().client_height, dpi)};
+    if (!AdjustWindowRectExForDpi(&frame, WindowStyle(owner_ != nullptr), FALSE, 0, dpi)) {
+        ThrowLastError("AdjustWindowRectExForDpi");
+    }
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Win32Ui::PlaceForShowing() {
+    const SIZE size = WindowSize(dpi_);
+    RECT area{};
+    RECT work{};
+    if (owner_ == nullptr) {
+        area = work = PrimaryWorkArea();
+    } else {
+        GetWindowRect(owner_->hwnd_, &area);
+        work = WorkAreaOf(MonitorFromWindow(owner_->hwnd_, MONITOR_DEFAULTTONEAREST));
+    }
+    // Centred on the area, and whole on the work area where it can be: an owner near
+    // an edge of its monitor does not push its window off it.
+    const int x = std::clamp(static_cast<int>(area.left + (area.right - area.left - size.cx) / 2),
+                             static_cast<int>(work.left), std::max<int>(work.left, work.right - size.cx));
+    const int y = std::clamp(static_cast<int>(area.top + (area.bottom - area.top - size.cy) / 2),
+                             static_cast<int>(work.top), std::max<int>(work.top, work.bottom - size.cy));
+    SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
