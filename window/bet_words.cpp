@@ -2,7 +2,7 @@
 #include "window/bet_words.h"
 
 #include "engine/numbers.h"
-#include "window/error_report.h"
+#include "window/excerpt.h"
 
 namespace {
 

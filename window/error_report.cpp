@@ -5,29 +5,11 @@
 #include <string_view>
 
 #include "engine/numbers.h"
-#include "engine/utf8.h"
+#include "window/excerpt.h"
 
 namespace {
 
 constexpr std::string_view kRange = "-32768 到 32767";
-constexpr std::string_view kReplacement = "\uFFFD";
-
-// At most `limit` characters of `text`, cut on a character boundary and marked
-// with "…", so that a pasted megabyte gives a readable report. Control characters
-// and bytes that are no UTF-8 show as U+FFFD: a NUL would end the report early
-// wherever it is read as a C string, and a toolkit may refuse invalid UTF-8.
-std::string Excerpt(std::string_view text, std::size_t limit) {
-    std::string excerpt;
-    for (std::size_t chars = 0; !text.empty(); ++chars) {
-        if (chars == limit) return excerpt.append("…");
-        const std::size_t length = utf8::FirstCharLength(text);
-        const auto first = static_cast<unsigned char>(text.front());
-        const bool control = first < 0x20 || first == 0x7F;
-        excerpt.append(!utf8::StartsWithValidChar(text) || control ? kReplacement : text.substr(0, length));
-        text.remove_prefix(length);
-    }
-    return excerpt;
-}
 
 // How a report names the number the user has to change.
 std::string_view NameOf(Quantity quantity) {
@@ -75,8 +57,6 @@ std::string ReportText(const std::exception_ptr& error) {
 }
 
 }  // namespace
-
-std::string QuotedExcerpt(std::string_view text) { return "“" + Excerpt(text, 24) + "”"; }
 
 ErrorReport ReportFor(const std::exception_ptr& error, std::string_view title) noexcept {
     ErrorReport report;

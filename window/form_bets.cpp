@@ -70,7 +70,7 @@ void Form_Bets::Open(std::string_view line) {
 }
 
 void Form_Bets::RunHandler(ControlId control, Event event) {
-    const BetControl named = control.As<BetControl>();
+    const auto named = control.As<BetControl>();
     if (event == Event::Change && named == BetControl::InputBox) return OnInputBoxChange();
     if (event != Event::Click) return;
     if (named == BetControl::SeparatorButton) return OnSeparatorButtonClick();

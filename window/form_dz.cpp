@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "window/form_backtest.h"
 #include "window/form_bets.h"
 
 namespace {
@@ -26,6 +27,7 @@ void Form_Dz::RunHandler(ControlId control, Event event) {
             case Control::Command3: return OnCommand3Click();
             case Control::Command1: return OnCommand1Click();
             case Control::MenuBets: return OnMenuBetsClick();
+            case Control::MenuBacktest: return OnMenuBacktestClick();
             default: return;
         }
     }
@@ -78,4 +80,9 @@ void Form_Dz::OnText3Change() { ui_.Focus(Control::Command5); }
 void Form_Dz::OnMenuBetsClick() {
     if (!bets_) bets_ = std::make_unique<Form_Bets>(ui_.OpenWindow(kFormBets));
     bets_->Open(ui_.Text(Control::Text6));
+}
+
+void Form_Dz::OnMenuBacktestClick() {
+    if (!backtest_) backtest_ = std::make_unique<Form_Backtest>(ui_.OpenWindow(kFormBacktest));
+    backtest_->Open();
 }

@@ -1,5 +1,5 @@
-// The window Form_Dz's behaviour: its six handlers, and the menu entry that opens
-// the bet window.
+// The window Form_Dz's behaviour: its six handlers, and the menu entries that open
+// the bet window and the back-test window.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "window/form.h"
 #include "window/form_layout.h"
 
+class Form_Backtest;
 class Form_Bets;
 
 class Form_Dz : public Form {
@@ -30,9 +31,12 @@ class Form_Dz : public Form {
     void OnText3Change();
     // The menu entry "断组投注": the bet window for the line in Text6.
     void OnMenuBetsClick();
+    // The menu entry "回测": the back-test window.
+    void OnMenuBacktestClick();
 
     WindowsDB::Draw ReadDraw() const;
 
     WindowsDB::State& state_;
-    std::unique_ptr<Form_Bets> bets_;  // made when the bet window first opens
+    std::unique_ptr<Form_Bets> bets_;          // made when the bet window first opens
+    std::unique_ptr<Form_Backtest> backtest_;  // made when the back-test window first opens
 };

@@ -1,6 +1,7 @@
 // Form_Dz as data: the window's caption and client size, its nine controls with
 // kind, name, caption, place in twips, focus order, the event each raises and what
-// assistive technology reads of it, and the menu entry that opens the bet window.
+// assistive technology reads of it, and the menu entries that open the bet window
+// and the back-test window.
 // Every adapter builds the window from this table alone, and takes every count
 // from it.
 #pragma once
@@ -11,10 +12,11 @@
 #include "window/layout.h"
 
 // The controls of Form_Dz, by the names the window gives them; each value is the
-// index of the control's row in kFormDzControls. MenuBets, last, is the entry of the
-// window's context menu that opens the bet window: it takes no place and no focus,
-// so the nine controls, their places and their Tab cycle are as they always were.
-enum class Control { Label7, Text1, Text2, Text3, Command5, Command1, Label8, Text6, Command3, MenuBets };
+// index of the control's row in kFormDzControls. MenuBets and MenuBacktest, last,
+// are the entries of the window's context menu that open the bet window and the
+// back-test window: they take no place and no focus, so the nine controls, their
+// places and their Tab cycle are as they always were.
+enum class Control { Label7, Text1, Text2, Text3, Command5, Command1, Label8, Text6, Command3, MenuBets, MenuBacktest };
 
 template <>
 inline constexpr bool kIsControlEnum<Control> = true;
@@ -24,7 +26,7 @@ inline constexpr bool kIsControlEnum<Control> = true;
 // right of the client area: never seen, yet it takes the focus by Tab in its turn.
 // The draw boxes move the focus on by themselves, so their descriptions say where.
 // clang-format off
-inline constexpr std::array<ControlLayout, 10> kFormDzControls = {{
+inline constexpr std::array<ControlLayout, 11> kFormDzControls = {{
     {Control::Label7, ControlKind::Label, "Label7", "开奖号：", 120, 240, 720, 180, 0, Event::None,
         {"", "", Control::Text1}},
     {Control::Text1, ControlKind::TextBox, "Text1", "", 960, 120, 495, 300, 1, Event::Change,
@@ -45,6 +47,8 @@ inline constexpr std::array<ControlLayout, 10> kFormDzControls = {{
         {"", "重算补数对和其余数字，保留上次的开奖组"}},
     {Control::MenuBets, ControlKind::MenuItem, "MenuBets", "断组投注(&B)…\tCtrl+B", 0, 0, 0, 0, 0, Event::Click,
         {"", "按断组结果列出直选、组三、组六投注，算出注数和金额"}},
+    {Control::MenuBacktest, ControlKind::MenuItem, "MenuBacktest", "回测(&H)…", 0, 0, 0, 0, 0, Event::Click,
+        {"", "用历史开奖检验断组：每期的断组在下一期是否成立，与随机开奖的机会对照"}},
 }};
 // clang-format on
 

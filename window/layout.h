@@ -49,7 +49,11 @@ class ControlId {
 // the handlers set and the user reads and moves through, one item a line. MenuItem:
 // an entry of the window's context menu (and, where the system has one, of its
 // system menu), with a key that chooses it; it has no place in the client area.
-enum class ControlKind { Label, TextBox, Button, Note, List, MenuItem };
+// TextArea: many lines the user types or pastes into ("\n" between them); it
+// reports no change. Table: rows the handlers set, each of cells separated by "\t",
+// under the column names that its caption gives, separated by "\t" too; the user
+// reads and moves through it row by row.
+enum class ControlKind { Label, TextBox, Button, Note, List, MenuItem, TextArea, Table };
 
 // What a control reports to Form::Dispatch: a button or menu item its clicks (mouse
 // or keyboard), a text box every change of its text; the others nothing.

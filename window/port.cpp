@@ -22,23 +22,25 @@ void Require(const ControlLayout& row, bool kind_fits, std::string_view what) {
 }
 
 bool HoldsText(ControlKind kind) {
-    return kind == ControlKind::TextBox || kind == ControlKind::Note || kind == ControlKind::Button;
+    return kind == ControlKind::TextBox || kind == ControlKind::Note || kind == ControlKind::Button ||
+           kind == ControlKind::TextArea;
 }
 
 }  // namespace
 
 std::string UiOps::Text(ControlId control) const {
-    Require(RowOf(layout_, control), HoldsText(RowOf(layout_, control).kind), "文本框、说明或按钮");
+    Require(RowOf(layout_, control), HoldsText(RowOf(layout_, control).kind), "文本框、说明、按钮或多行文本框");
     return ControlText(control);
 }
 
 void UiOps::SetText(ControlId control, std::string_view text) {
-    Require(RowOf(layout_, control), HoldsText(RowOf(layout_, control).kind), "文本框、说明或按钮");
+    Require(RowOf(layout_, control), HoldsText(RowOf(layout_, control).kind), "文本框、说明、按钮或多行文本框");
     SetControlText(control, text);
 }
 
 void UiOps::SetItems(ControlId list, const std::vector<std::string>& items) {
-    Require(RowOf(layout_, list), RowOf(layout_, list).kind == ControlKind::List, "列表");
+    const ControlKind kind = RowOf(layout_, list).kind;
+    Require(RowOf(layout_, list), kind == ControlKind::List || kind == ControlKind::Table, "列表或表格");
     SetListItems(list, items);
 }
 

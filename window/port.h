@@ -20,8 +20,11 @@
 // shown through UiOps::Report, and the window goes on answering events.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,33 @@
 #include "window/layout.h"
 
 class Form;
+
+// A file the user chose: its name as the user sees it and its bytes.
+struct ChosenFile {
+    std::string name;
+    std::string bytes;
+    std::uint64_t size = 0;  // in bytes, also when too large to be read
+    bool too_large = false;
+};
+
+// The files the program keeps between runs, by a short name ("history"), in the
+// user's own data folder (on the page: the browser's storage for the page). Each is
+// read whole and written whole in one step: a crash or a full disk leaves the old
+// file or the new one, never a mix. Every operation throws, with words for the
+// user, when the system refuses.
+class KeptFiles {
+  public:
+    virtual ~KeptFiles() = default;
+    // The file's bytes, or nothing when there is none.
+    virtual std::optional<std::string> Read(std::string_view name) = 0;
+    // Replaces the file by `bytes`, or leaves it as it was and throws.
+    virtual void Write(std::string_view name, std::string_view bytes) = 0;
+    // Moves the file aside under a name of its own that no file has yet, and
+    // returns that name as the user would look for it.
+    virtual std::string SetAside(std::string_view name) = 0;
+    // Removes the file; nothing when there is none.
+    virtual void Remove(std::string_view name) = 0;
+};
 
 // The icon of a modal box: none for a message, the toolkit's warning sign for the
 // general error report.
@@ -51,18 +81,20 @@ class UiOps {
     // Events go to `form` from now on; before, nothing handles them.
     void Connect(Form& form) { form_ = &form; }
 
-    // The text that `control` (a text box, note or button) holds now, user edits
-    // included; a button's is its caption.
+    // The text that `control` (a text box, text area, note or button) holds now,
+    // user edits included; a button's is its caption. A text area's lines are
+    // joined by "\n".
     std::string Text(ControlId control) const;
 
-    // Afterwards `control` (a text box, note or button) holds and shows exactly
-    // `text`. Synchronous: when a text box's text really changes, its change
+    // Afterwards `control` (a text box, text area, note or button) holds and shows
+    // exactly `text`. Synchronous: when a text box's text really changes, its change
     // notification has been delivered to Form::Dispatch and has run to its end
     // before this returns. Whether setting the text a box already holds notifies is
     // the toolkit's affair.
     void SetText(ControlId control, std::string_view text);
 
-    // The list `list` shows `items` from now on, one a line, scrolled to the first.
+    // The list or table `list` shows `items` from now on, one a line (a table's
+    // cells separated by "\t"), scrolled to the first.
     void SetItems(ControlId list, const std::vector<std::string>& items);
 
     // Moves the keyboard focus to `control`, one of the window's focus cycle; the
@@ -90,6 +122,15 @@ class UiOps {
 
     // Puts `text` on the system clipboard as plain text.
     virtual void CopyToClipboard(std::string_view text) = 0;
+
+    // Asks the user for a text or CSV file with the toolkit's own file dialog and
+    // reads it whole. Nothing when the user cancels; a file larger than `max_bytes`
+    // is not read (ChosenFile::too_large). Throws, with words for the user, when the
+    // file cannot be read.
+    virtual std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) = 0;
+
+    // The files the program keeps between runs.
+    virtual KeptFiles& Kept() = 0;
 
   protected:
     // The adapter calls this for every event a control reports; it goes to the

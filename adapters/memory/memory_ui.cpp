@@ -2,6 +2,8 @@
 #include "adapters/memory/memory_ui.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/utf8.h"
 
@@ -16,6 +18,11 @@ MemoryUi::MemoryUi(SameText same_text, const WindowLayout& layout)
 
 bool MemoryUi::IsTextBox(ControlId control) const { return Layout().Row(control).kind == ControlKind::TextBox; }
 
+bool MemoryUi::TakesTyping(ControlId control) const {
+    const ControlKind kind = Layout().Row(control).kind;
+    return kind == ControlKind::TextBox || kind == ControlKind::TextArea;
+}
+
 void MemoryUi::Show() {
     shown_ = true;
     Focus(Layout().focus_cycle.front());
@@ -26,6 +33,7 @@ UiOps& MemoryUi::OpenWindow(const WindowLayout& layout) {
     if (!window) {
         window = std::make_unique<MemoryUi>(same_text_, layout);
         window->clipboard_ = clipboard_;
+        window->kept_ = kept_;
     }
     return *window;
 }
@@ -36,6 +44,44 @@ MemoryUi* MemoryUi::Opened(const WindowLayout& layout) const {
 }
 
 void MemoryUi::CopyToClipboard(std::string_view text) { clipboard_->assign(text); }
+
+std::optional<ChosenFile> MemoryUi::ChooseTextFile(std::size_t max_bytes) {
+    std::optional<ChosenFile> file = std::exchange(next_file_, std::nullopt);
+    if (file && file->bytes.size() > max_bytes) {
+        file->size = file->bytes.size();
+        file->bytes.clear();
+        file->too_large = true;
+    }
+    return file;
+}
+
+std::optional<std::string> MemoryKeptFiles::Read(std::string_view name) {
+    const auto found = files.find(name);
+    if (found == files.end()) return std::nullopt;
+    return found->second;
+}
+
+void MemoryKeptFiles::Write(std::string_view name, std::string_view bytes) {
+    if (fail_writes) throw std::runtime_error("磁盘已满，历史没有保存。");
+    files.insert_or_assign(std::string(name), std::string(bytes));
+}
+
+std::string MemoryKeptFiles::SetAside(std::string_view name) {
+    const auto found = files.find(name);
+    if (found == files.end()) return {};
+    for (int n = 1;; ++n) {
+        std::string aside = std::string(name) + ".damaged-" + std::to_string(n);
+        if (files.count(aside) != 0) continue;
+        files.emplace(aside, std::move(found->second));
+        files.erase(found);
+        return aside;
+    }
+}
+
+void MemoryKeptFiles::Remove(std::string_view name) {
+    const auto found = files.find(name);
+    if (found != files.end()) files.erase(found);
+}
 
 std::string MemoryUi::ControlText(ControlId control) const { return texts_.at(control.Index()); }
 
@@ -61,7 +107,7 @@ void MemoryUi::ShowBox(std::string_view text, std::string_view title, BoxIcon ic
 void MemoryUi::Type(std::string_view characters) {
     while (!characters.empty()) {
         const std::string_view character = characters.substr(0, utf8::FirstCharLength(characters));
-        if (IsTextBox(focus_)) {
+        if (TakesTyping(focus_)) {
             ChangeByUser(focus_, Text(focus_).append(character));
         } else if (character == " ") {
             PressFocused();  // space presses a focused button
@@ -71,11 +117,11 @@ void MemoryUi::Type(std::string_view characters) {
 }
 
 void MemoryUi::Paste(std::string_view text) {
-    if (IsTextBox(focus_) && !text.empty()) ChangeByUser(focus_, Text(focus_).append(text));
+    if (TakesTyping(focus_) && !text.empty()) ChangeByUser(focus_, Text(focus_).append(text));
 }
 
 void MemoryUi::Backspace() {
-    if (!IsTextBox(focus_)) return;
+    if (!TakesTyping(focus_)) return;
     std::string text = Text(focus_);
     if (text.empty()) return;
     text.erase(text.size() - utf8::LastCharLength(text));
@@ -96,6 +142,10 @@ void MemoryUi::ShiftTab() {
 
 void MemoryUi::PressFocused() {
     if (Layout().Row(focus_).kind == ControlKind::Button) Deliver(focus_, Event::Click);
+}
+
+void MemoryUi::PressEnter() {
+    if (Layout().Row(focus_).kind == ControlKind::TextArea) ChangeByUser(focus_, Text(focus_).append("\n"));
 }
 
 void MemoryUi::Click(ControlId control) {

@@ -6,12 +6,27 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "window/form_layout.h"
 #include "window/port.h"
+
+// The files the in-memory program keeps: a map shared by its windows, whose writes
+// a test can make fail.
+class MemoryKeptFiles : public KeptFiles {
+  public:
+    std::optional<std::string> Read(std::string_view name) override;
+    // Throws, changing nothing, while fail_writes is set: as a full disk would.
+    void Write(std::string_view name, std::string_view bytes) override;
+    std::string SetAside(std::string_view name) override;
+    void Remove(std::string_view name) override;
+
+    std::map<std::string, std::string, std::less<>> files;
+    bool fail_writes = false;
+};
 
 class MemoryUi : public UiOps {
   public:
@@ -34,7 +49,13 @@ class MemoryUi : public UiOps {
     void Show() override;
     UiOps& OpenWindow(const WindowLayout& layout) override;
     void CopyToClipboard(std::string_view text) override;
+    // The file the user picks next time the window asks for one; nothing (as
+    // cancelled) unless a test said which.
+    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    MemoryKeptFiles& Kept() override { return *kept_; }
 
+    // The next ChooseTextFile gives `file` (nothing: the user cancels).
+    void PickNextFile(std::optional<ChosenFile> file) { next_file_ = std::move(file); }
     // What a user does, always to the control with the focus, as the keyboard would.
     // One change per character, each at the end of the focused box; on a focused
     // button a blank presses it and other characters do nothing.
@@ -44,6 +65,7 @@ class MemoryUi : public UiOps {
     void Tab();
     void ShiftTab();
     void PressFocused();  // space on a focused button clicks it
+    void PressEnter();    // a line break in a text area; nothing elsewhere
     // A mouse click: the control takes the focus, and a button is clicked.
     void Click(ControlId control);
     // Chooses the menu entry `item` from the window's context menu, or by its key.
@@ -74,6 +96,8 @@ class MemoryUi : public UiOps {
   private:
     void ChangeByUser(ControlId box, std::string text);
     bool IsTextBox(ControlId control) const;
+    // A text box or text area: keys and pastes go into it.
+    bool TakesTyping(ControlId control) const;
 
     SameText same_text_;
     std::vector<std::string> texts_;               // indexed by control
@@ -83,5 +107,7 @@ class MemoryUi : public UiOps {
     std::vector<ControlId> focus_trail_;
     std::vector<Dialog> dialogs_;
     std::shared_ptr<std::string> clipboard_ = std::make_shared<std::string>();
+    std::shared_ptr<MemoryKeptFiles> kept_ = std::make_shared<MemoryKeptFiles>();
+    std::optional<ChosenFile> next_file_;
     std::map<const WindowLayout*, std::unique_ptr<MemoryUi>> opened_;
 };

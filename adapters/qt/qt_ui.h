@@ -32,6 +32,9 @@ class QtUi : public UiOps, private QAccessible::ActivationObserver {
     void Show() override;
     UiOps& OpenWindow(const WindowLayout& layout) override;
     void CopyToClipboard(std::string_view text) override;
+    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    // The main window's, in the application data folder; owned windows share it.
+    KeptFiles& Kept() override;
 
     QWidget& Window() const { return *window_; }
     QWidget& Widget(ControlId control) const { return *widgets_.at(control.Index()); }
@@ -70,6 +73,7 @@ class QtUi : public UiOps, private QAccessible::ActivationObserver {
     std::vector<QWidget*> widgets_;  // indexed by control, owned by window_; nullptr for a menu entry
     std::vector<QAction*> actions_;  // indexed by control, owned by window_; a menu entry's, else nullptr
     std::map<const WindowLayout*, std::unique_ptr<QtUi>> opened_;
+    std::unique_ptr<KeptFiles> kept_;
 };
 
 // Makes Chinese (PRC) the program's locale. Qt's own Simplified Chinese texts, which

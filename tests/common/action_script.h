@@ -8,14 +8,30 @@
 #include <vector>
 
 #include "adapters/memory/memory_ui.h"
+#include "window/backtest_layout.h"
 #include "window/bets_layout.h"
 #include "window/form_layout.h"
 
-// Every action but OpenBets and CloseBets goes to the active window: the main
-// window, or the bet window while it is open. OpenBets chooses the main window's
-// menu entry "断组投注" by its key (Ctrl+B); CloseBets closes the bet window by its
-// close box, and the main window is active again.
-enum class ActionKind { Type, Paste, Backspace, Tab, ShiftTab, Enter, Escape, Click, OpenBets, CloseBets };
+// Every other action goes to the active window: the main window, or the bet or
+// back-test window while it is open (never both at once). OpenBets chooses the main
+// window's menu entry "断组投注" by its key (Ctrl+B); OpenBacktest chooses its entry
+// "回测" from the window's menu; CloseBets and CloseBacktest close that window by its
+// close box, and the main window is active again. Enter types a line break into a
+// text area and presses nothing anywhere.
+enum class ActionKind {
+    Type,
+    Paste,
+    Backspace,
+    Tab,
+    ShiftTab,
+    Enter,
+    Escape,
+    Click,
+    OpenBets,
+    CloseBets,
+    OpenBacktest,
+    CloseBacktest,
+};
 
 struct Action {
     ActionKind kind;
@@ -36,12 +52,25 @@ struct BetsView {
     bool operator==(const BetsView&) const = default;
 };
 
+// What the back-test window shows: its texts, and the table's and the list of
+// unread lines' sizes with their first rows.
+struct BacktestView {
+    bool shown = false;
+    std::array<std::string, 4> texts;  // kBacktestTexts
+    std::size_t rows = 0;
+    std::string first_row;
+    std::size_t skipped = 0;
+    std::string first_skipped;
+    bool operator==(const BacktestView&) const = default;
+};
+
 // What a user sees after one step.
 struct Snapshot {
     std::array<std::string, 4> texts;  // Text1, Text2, Text3, Text6
     std::string focus;                 // the focused control of the active window, by name
     std::vector<Dialog> dialogs;       // shown during the step, in order
     BetsView bets;
+    BacktestView backtest;
     std::string copied;  // after a click on a copy button: what it put on the clipboard
     bool operator==(const Snapshot&) const = default;
 };
@@ -54,6 +83,10 @@ inline constexpr std::array<BetControl, 5> kBetsTexts = {BetControl::InputBox, B
 inline constexpr std::array<BetControl, 3> kBetsLists = {BetControl::StraightList, BetControl::Group3List,
                                                          BetControl::Group6List};
 
+inline constexpr std::array<BacktestControl, 4> kBacktestTexts = {
+    BacktestControl::HistoryBox, BacktestControl::OrderButton, BacktestControl::SummaryNote,
+    BacktestControl::StoreNote};
+
 // Whether a click on `control` of the bet window copies a list.
 bool IsCopyButton(ControlId control);
 
@@ -61,7 +94,8 @@ bool IsCopyButton(ControlId control);
 // of good and bad numbers, deletes, Tab and Shift+Tab, Enter, Esc, and
 // mouse clicks on the visible boxes and buttons; now and then the bet window opens,
 // takes keys, pastes of lines and draws, clicks on its buttons and lists, and
-// closes again.
+// closes again; so does the back-test window, with histories. Every replay starts
+// without a kept history.
 std::vector<Action> GenerateScript(std::uint32_t seed, int length);
 
 // The snapshots after each action, from the in-memory window. Setting an
