@@ -32,10 +32,16 @@ set_target_properties(DuanZu PROPERTIES OUTPUT_NAME DuanZu)
 # file); release builds are stripped.
 target_link_options(DuanZu PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)
 
-# The bet window's code, which runs only once the window opens, is compiled for
-# size: DuanZu.exe keeps to the size it had without it. Everything else keeps the
-# build type's optimisation.
-set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/bets.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/engine
-                            PROPERTIES COMPILE_OPTIONS -Os)
+# The bet and back-test windows' code, which runs only once a window opens, is
+# compiled for size: DuanZu.exe keeps to the size it had without them. Everything
+# else keeps the build type's optimisation.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/bets.cpp ${PROJECT_SOURCE_DIR}/engine/backtest.cpp
+                            ${PROJECT_SOURCE_DIR}/engine/history.cpp ${PROJECT_SOURCE_DIR}/engine/history_file.cpp
+                            DIRECTORY ${PROJECT_SOURCE_DIR}/engine PROPERTIES COMPILE_OPTIONS -Os)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/window/bet_words.cpp ${PROJECT_SOURCE_DIR}/window/form_bets.cpp
+                            ${PROJECT_SOURCE_DIR}/window/backtest_words.cpp
+                            ${PROJECT_SOURCE_DIR}/window/form_backtest.cpp
                             DIRECTORY ${PROJECT_SOURCE_DIR}/window PROPERTIES COMPILE_OPTIONS -Os)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/adapters/win32/win32_kept_files.cpp ${PROJECT_SOURCE_DIR}/adapters/win32/win32_ui.cpp
+                            ${PROJECT_SOURCE_DIR}/adapters/win32/win32_build.cpp
+                            DIRECTORY ${PROJECT_SOURCE_DIR}/adapters/win32 PROPERTIES COMPILE_OPTIONS -Os)
