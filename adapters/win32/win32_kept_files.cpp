@@ -91,8 +91,15 @@ std::optional<std::string> Win32KeptFiles::Read(std::string_view name) {
 }
 
 void Win32KeptFiles::Write(std::string_view name, std::string_view bytes) {
-    if (!CreateDirectoryW(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-        Fail("无法建立保存文件的文件夹", folder_);
+    if (!CreateDirectoryW(folder_.c_str(), nullptr)) {
+        // "Already exists" is also said of a file by that name.
+        const DWORD code = GetLastError();
+        const DWORD attributes = GetFileAttributesW(folder_.c_str());
+        if (code != ERROR_ALREADY_EXISTS || attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            SetLastError(code);
+            Fail("无法建立保存文件的文件夹", folder_);
+        }
     }
     const std::wstring target = PathOf(name);
     const std::wstring temporary = target + L".new-" + std::to_wstring(GetCurrentProcessId());
