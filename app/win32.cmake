@@ -32,16 +32,10 @@ set_target_properties(DuanZu PROPERTIES OUTPUT_NAME DuanZu)
 # file); release builds are stripped.
 target_link_options(DuanZu PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)
 
-# The bet and back-test windows' code, which runs only once a window opens, is
-# compiled for size: DuanZu.exe keeps to the size it had without them. Everything
-# else keeps the build type's optimisation.
-set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/bets.cpp ${PROJECT_SOURCE_DIR}/engine/backtest.cpp
-                            ${PROJECT_SOURCE_DIR}/engine/history.cpp ${PROJECT_SOURCE_DIR}/engine/history_file.cpp
-                            DIRECTORY ${PROJECT_SOURCE_DIR}/engine PROPERTIES COMPILE_OPTIONS -Os)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/window/bet_words.cpp ${PROJECT_SOURCE_DIR}/window/form_bets.cpp
-                            ${PROJECT_SOURCE_DIR}/window/backtest_words.cpp
-                            ${PROJECT_SOURCE_DIR}/window/form_backtest.cpp
-                            DIRECTORY ${PROJECT_SOURCE_DIR}/window PROPERTIES COMPILE_OPTIONS -Os)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/adapters/win32/win32_kept_files.cpp ${PROJECT_SOURCE_DIR}/adapters/win32/win32_ui.cpp
-                            ${PROJECT_SOURCE_DIR}/adapters/win32/win32_build.cpp
-                            DIRECTORY ${PROJECT_SOURCE_DIR}/adapters/win32 PROPERTIES COMPILE_OPTIONS -Os)
+# The whole program is compiled for size: with the bet and back-test windows'
+# code, which runs only once a window opens, DuanZu.exe keeps to the size it had
+# without them. A window's code spends its time in Windows, not in its own
+# instructions, so nothing of its speed is lost that a user could see.
+foreach(part engine window adapter_win32 DuanZu)
+  target_compile_options(${part} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
+endforeach()

@@ -7,6 +7,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -19,13 +21,21 @@ namespace {
 constexpr KNOWNFOLDERID kRoamingAppData = {
     0x3eb685db, 0x65f9, 0x4cf6, {0xa0, 0x3a, 0xe3, 0xef, 0x65, 0x72, 0x9f, 0x3d}};
 
+// `number` in decimal digits. Not std::to_wstring: it formats through the C
+// library's wide printf, some 20 KB of DuanZu.exe.
+std::wstring Decimal(unsigned long number) {
+    std::array<char, 24> digits{};
+    const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    return std::wstring(digits.data(), written.ptr);
+}
+
 // The system's own words for `code`, or its number when it has none.
 std::string Reason(DWORD code) {
     wchar_t* text = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring words = length != 0 ? std::wstring(text, length) : L"错误代码 " + std::to_wstring(code);
+    std::wstring words = length != 0 ? std::wstring(text, length) : L"错误代码 " + Decimal(code);
     if (text != nullptr) LocalFree(text);
     while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' ')) words.pop_back();
     return Narrow(words);
@@ -102,7 +112,7 @@ void Win32KeptFiles::Write(std::string_view name, std::string_view bytes) {
         }
     }
     const std::wstring target = PathOf(name);
-    const std::wstring temporary = target + L".new-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring temporary = target + L".new-" + Decimal(GetCurrentProcessId());
     const HANDLE file =
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail("无法保存文件", target);
@@ -130,7 +140,7 @@ void Win32KeptFiles::Write(std::string_view name, std::string_view bytes) {
 std::string Win32KeptFiles::SetAside(std::string_view name) {
     const std::wstring path = PathOf(name);
     for (int n = 1;; ++n) {
-        const std::wstring aside = folder_ + L"\\" + Widen(name) + L".damaged-" + std::to_wstring(n) + L".txt";
+        const std::wstring aside = folder_ + L"\\" + Widen(name) + L".damaged-" + Decimal(static_cast<unsigned long>(n)) + L".txt";
         if (MoveFileExW(path.c_str(), aside.c_str(), 0)) return Narrow(aside);
         const DWORD code = GetLastError();
         if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) Fail("无法把读不出的文件另存", path);
