@@ -26,7 +26,7 @@ constexpr KNOWNFOLDERID kRoamingAppData = {
 std::wstring Decimal(unsigned long number) {
     std::array<char, 24> digits{};
     const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-    return std::wstring(digits.data(), written.ptr);
+    return {digits.data(), written.ptr};
 }
 
 // The system's own words for `code`, or its number when it has none.
@@ -140,7 +140,8 @@ void Win32KeptFiles::Write(std::string_view name, std::string_view bytes) {
 std::string Win32KeptFiles::SetAside(std::string_view name) {
     const std::wstring path = PathOf(name);
     for (int n = 1;; ++n) {
-        const std::wstring aside = folder_ + L"\\" + Widen(name) + L".damaged-" + Decimal(static_cast<unsigned long>(n)) + L".txt";
+        const std::wstring aside =
+            folder_ + L"\\" + Widen(name) + L".damaged-" + Decimal(static_cast<unsigned long>(n)) + L".txt";
         if (MoveFileExW(path.c_str(), aside.c_str(), 0)) return Narrow(aside);
         const DWORD code = GetLastError();
         if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) Fail("无法把读不出的文件另存", path);
