@@ -32,10 +32,10 @@ set_target_properties(DuanZu PROPERTIES OUTPUT_NAME DuanZu)
 # file); release builds are stripped.
 target_link_options(DuanZu PRIVATE -static $<$<CONFIG:Release,MinSizeRel>:-s>)
 
-# The bet window's code, which runs only once the window opens, is compiled for
-# size: DuanZu.exe keeps to the size it had without it. Everything else keeps the
-# build type's optimisation.
-set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/bets.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/engine
-                            PROPERTIES COMPILE_OPTIONS -Os)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/window/bet_words.cpp ${PROJECT_SOURCE_DIR}/window/form_bets.cpp
-                            DIRECTORY ${PROJECT_SOURCE_DIR}/window PROPERTIES COMPILE_OPTIONS -Os)
+# The whole program is compiled for size: with the bet and back-test windows'
+# code, which runs only once a window opens, DuanZu.exe keeps to the size it had
+# without them. A window's code spends its time in Windows, not in its own
+# instructions, so nothing of its speed is lost that a user could see.
+foreach(part engine window adapter_win32 DuanZu)
+  target_compile_options(${part} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
+endforeach()

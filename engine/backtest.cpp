@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <variant>
+#include <vector>
 
 #include "engine/windows_db.h"
 
@@ -29,10 +30,12 @@ Cut WorkCut(const Digits& draw) {
     return cut;
 }
 
-// The cuts of all thousand draws, worked once.
-const std::array<Cut, 1000>& AllCuts() {
-    static const std::array<Cut, 1000> cuts = [] {
-        std::array<Cut, 1000> all;
+// The cuts of all thousand draws, worked once. On the heap: as a static array the
+// compiler may build the whole table at compile time and store its 144 KB in the
+// program.
+const std::vector<Cut>& AllCuts() {
+    static const std::vector<Cut> cuts = [] {
+        std::vector<Cut> all(1000);
         for (std::size_t n = 0; n < all.size(); ++n) {
             all.at(n) = WorkCut({static_cast<std::uint8_t>(n / 100), static_cast<std::uint8_t>(n / 10 % 10),
                                  static_cast<std::uint8_t>(n % 10)});

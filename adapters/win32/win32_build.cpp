@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adapters/win32/resource.h"
+#include "adapters/win32/system_library.h"
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_error.h"
 #include "adapters/win32/win32_ui.h"
@@ -42,6 +43,12 @@ DWORD ControlStyle(ControlKind kind) {
         case ControlKind::Button: return common | WS_TABSTOP | BS_PUSHBUTTON;
         // Exactly the table's height, and LBN_ notifications to the window.
         case ControlKind::List: return common | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+        // Many lines, Enter a line break; Tab still moves the focus (ControlProc).
+        case ControlKind::TextArea:
+            return common | WS_TABSTOP | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        // Rows served when drawn (LVN_GETDISPINFOW), one selected at a time.
+        case ControlKind::Table:
+            return common | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
         case ControlKind::MenuItem: break;
     }
     return common;
@@ -52,6 +59,8 @@ const wchar_t* ControlClass(ControlKind kind) {
         case ControlKind::TextBox: return WC_EDITW;
         case ControlKind::Button: return WC_BUTTONW;
         case ControlKind::List: return WC_LISTBOXW;
+        case ControlKind::TextArea: return WC_EDITW;
+        case ControlKind::Table: return WC_LISTVIEWW;
         default: return WC_STATICW;
     }
 }
@@ -144,9 +153,16 @@ struct MenuDeleter {
 }  // namespace
 
 Win32Ui::Win32Ui(const WindowLayout& layout, Win32Ui* owner)
-    : UiOps(layout), owner_(owner), instance_(GetModuleHandleW(nullptr)), controls_(layout.controls.size()) {
+    : UiOps(layout),
+      owner_(owner),
+      instance_(GetModuleHandleW(nullptr)),
+      controls_(layout.controls.size()),
+      rows_(layout.controls.size()) {
     // Common controls version 6 (the manifest asks for it) registers its classes here.
-    INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    const bool has_table = std::any_of(layout.controls.begin(), layout.controls.end(),
+                                       [](const ControlLayout& row) { return row.kind == ControlKind::Table; });
+    INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX),
+                                         ICC_STANDARD_CLASSES | (has_table ? ICC_LISTVIEW_CLASSES : 0U)};
     InitCommonControlsEx(&common_controls);
     RegisterWindowClass();
 
@@ -231,7 +247,8 @@ void Win32Ui::CreateControls() {
     for (const ControlLayout* row : CreationOrder(Layout())) {
         const std::wstring caption = Widen(row->caption);
         const RECT place = PlaceOf(*row, dpi_);
-        const bool sunken = row->kind == ControlKind::TextBox || row->kind == ControlKind::List;
+        const bool sunken =
+            row->kind != ControlKind::Label && row->kind != ControlKind::Note && row->kind != ControlKind::Button;
         const HWND control = CreateWindowExW(
             sunken ? WS_EX_CLIENTEDGE : 0, ControlClass(row->kind), caption.c_str(), ControlStyle(row->kind),
             place.left, place.top, place.right - place.left, place.bottom - place.top, hwnd_,
@@ -239,8 +256,46 @@ void Win32Ui::CreateControls() {
         if (control == nullptr) ThrowLastError("CreateWindowExW");
         controls_.at(row->id.Index()) = control;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (row->kind == ControlKind::TextBox) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
+        if (row->kind == ControlKind::TextBox || row->kind == ControlKind::TextArea) {
+            SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
+        }
+        if (row->kind == ControlKind::Table) AddColumns(*row);
+        if (row->kind == ControlKind::TextArea) {
+            // Files dropped on it (WM_DROPFILES, ControlProc); shell32 only now.
+            using AcceptFiles = void(WINAPI*)(HWND, BOOL);
+            SystemFunction<AcceptFiles>(L"shell32.dll", "DragAcceptFiles")(control, TRUE);
+        }
         SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+void Win32Ui::AddColumns(const ControlLayout& row) {
+    const HWND table = ControlWindow(row.id);
+    SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    std::string_view names = row.caption;
+    for (int column = 0;; ++column) {
+        const std::size_t tab = names.find('\t');
+        std::wstring name = Widen(names.substr(0, tab));
+        LVCOLUMNW item{};
+        item.mask = LVCF_TEXT | LVCF_SUBITEM;
+        item.pszText = name.data();
+        item.iSubItem = column;
+        if (SendMessageW(table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item)) < 0) {
+            ThrowLastError("LVM_INSERTCOLUMNW");
+        }
+        if (tab == std::string_view::npos) break;
+        names.remove_prefix(tab + 1);
+    }
+    SizeColumns(row);
+}
+
+void Win32Ui::SizeColumns(const ControlLayout& row) {
+    // The columns share the table's width, less its scroll bar's.
+    const HWND table = ControlWindow(row.id);
+    const int columns = static_cast<int>(std::count(row.caption.begin(), row.caption.end(), '\t')) + 1;
+    const int width = Scale(row.width, dpi_) - GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_) - 4;
+    for (int column = 0; column < columns; ++column) {
+        SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width / columns);
     }
 }
 
@@ -302,6 +357,7 @@ void Win32Ui::ApplyDpi(UINT dpi) {
         const RECT place = PlaceOf(row, dpi);
         SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        if (row.kind == ControlKind::Table) SizeColumns(row);
         InvalidateRect(control, nullptr, TRUE);
     }
     DeleteObject(old_font);

@@ -4,18 +4,102 @@
 #include "adapters/win32/win32_ui.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "adapters/win32/resource.h"
+#include "adapters/win32/system_library.h"
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_error.h"
+#include "engine/history.h"
+
+namespace {
+
+// A text area's text with Windows' line ends, and back.
+std::wstring WithWindowsLineEnds(std::wstring_view text) {
+    std::wstring wide;
+    wide.reserve(text.size() + text.size() / 8 + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) wide += L'\r';
+        wide += text[i];
+    }
+    return wide;
+}
+
+std::wstring WithoutCarriageReturns(std::wstring_view text) {
+    std::wstring plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+        plain += text[i];
+    }
+    return plain;
+}
+
+// A file's bytes as UTF-8 text: a UTF-16 file with its byte-order mark (as Windows
+// programs save "Unicode" text) is converted, anything else taken as it is.
+std::string AsUtf8(std::string bytes) {
+    const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+    if (!little && !big) return bytes;
+    std::wstring wide;
+    wide.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        wide += static_cast<wchar_t>(little ? first | (second << 8U) : (first << 8U) | second);
+    }
+    return Narrow(wide);
+}
+
+// The file at `path` read whole, or its size only when larger than `max_bytes`.
+ChosenFile ReadChosenFile(const std::wstring& path, std::size_t max_bytes) {
+    ChosenFile chosen;
+    const std::size_t slash = path.find_last_of(L"\\/");
+    chosen.name = Narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("无法打开文件“" + chosen.name + "”");
+    struct Closer {
+        HANDLE file;
+        explicit Closer(HANDLE handle) : file(handle) {}
+        Closer(const Closer&) = delete;
+        Closer& operator=(const Closer&) = delete;
+        ~Closer() { CloseHandle(file); }
+    } closer(file);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) throw std::runtime_error("无法读取文件“" + chosen.name + "”");
+    chosen.size = static_cast<std::uint64_t>(size.QuadPart);
+    if (chosen.size > max_bytes) {
+        chosen.too_large = true;
+        return chosen;
+    }
+    std::string bytes(static_cast<std::size_t>(chosen.size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+            throw std::runtime_error("无法读取文件“" + chosen.name + "”");
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    chosen.bytes = AsUtf8(std::move(bytes));
+    return chosen;
+}
+
+}  // namespace
 
 Win32Ui* Win32Ui::Opened(const WindowLayout& layout) const {
     for (const std::unique_ptr<Win32Ui>& window : opened_) {
@@ -102,6 +186,7 @@ LRESULT CALLBACK Win32Ui::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPA
 LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CREATE: return OnCreate();
+        case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lparam));
         case WM_COMMAND: OnCommand(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam)); return 0;
         case WM_SYSCOMMAND:
             if (OnSystemCommand(wparam)) return 0;
@@ -135,6 +220,44 @@ void Win32Ui::OnCommand(int id, int code, HWND from) {
         default: break;
     }
     if (event != Event::None) Deliver(row.id, event);
+}
+
+LRESULT Win32Ui::OnNotify(const NMHDR& header) {
+    if (header.code != LVN_GETDISPINFOW) return 0;
+    const int index = static_cast<int>(header.idFrom) - IDC_FIRST_CONTROL;
+    if (index < 0 || index >= static_cast<int>(rows_.size())) return 0;
+    const std::vector<std::wstring>& rows = rows_[static_cast<std::size_t>(index)];
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item;
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return 0;
+    std::wstring_view cell;
+    if (item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < rows.size()) {
+        cell = rows[static_cast<std::size_t>(item.iItem)];
+        for (int column = 0; column < item.iSubItem && !cell.empty(); ++column) {
+            const std::size_t tab = cell.find(L'\t');
+            cell = tab == std::wstring_view::npos ? std::wstring_view() : cell.substr(tab + 1);
+        }
+        cell = cell.substr(0, cell.find(L'\t'));
+    }
+    const std::size_t length = std::min(cell.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+    std::copy(cell.begin(), cell.begin() + static_cast<std::ptrdiff_t>(length), item.pszText);
+    item.pszText[length] = L'\0';
+    return 0;
+}
+
+void Win32Ui::OnDropFiles(HWND area, HDROP drop) {
+    using QueryFile = UINT(WINAPI*)(HDROP, UINT, LPWSTR, UINT);
+    using Finish = void(WINAPI*)(HDROP);
+    const auto query = SystemFunction<QueryFile>(L"shell32.dll", "DragQueryFileW");
+    const auto finish = SystemFunction<Finish>(L"shell32.dll", "DragFinish");
+    std::wstring path(query(drop, 0, nullptr, 0) + 1, L'\0');
+    path.resize(query(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    finish(drop);
+    try {
+        const ChosenFile file = ReadChosenFile(path, history::kMaxTextBytes);
+        if (!file.too_large) SetWindowTextW(area, WithWindowsLineEnds(Widen(file.bytes)).c_str());
+    } catch (const std::exception&) {
+        // A file that cannot be read is not dropped.
+    }
 }
 
 bool Win32Ui::OnSystemCommand(WPARAM command) {
@@ -248,8 +371,16 @@ LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam,
         case BM_SETSTYLE:
             if ((wparam & BS_TYPEMASK) == BS_DEFPUSHBUTTON) wparam = (wparam & ~BS_TYPEMASK) | BS_PUSHBUTTON;
             break;
+        case WM_DROPFILES: self->OnDropFiles(control, reinterpret_cast<HDROP>(wparam)); return 0;
         case WM_GETDLGCODE: {
             const LRESULT code = DefSubclassProc(control, message, wparam, lparam);
+            // A text area wants every key but Tab and Esc: Tab moves the focus, Esc
+            // goes to the window (which does nothing with it) as in any other control.
+            const auto* key = reinterpret_cast<const MSG*>(lparam);
+            if (key != nullptr && key->message == WM_KEYDOWN && (key->wParam == VK_TAB || key->wParam == VK_ESCAPE) &&
+                (GetWindowLongW(control, GWL_STYLE) & ES_MULTILINE) != 0 && (code & DLGC_HASSETSEL) != 0) {
+                return code & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+            }
             if ((code & DLGC_DEFPUSHBUTTON) != 0) return (code & ~DLGC_DEFPUSHBUTTON) | DLGC_UNDEFPUSHBUTTON;
             return code;
         }
@@ -268,6 +399,7 @@ std::string Win32Ui::ControlText(ControlId control) const {
     const int copied = GetWindowTextW(window, text.data(), length + 1);
     if (copied == 0 && GetLastError() != ERROR_SUCCESS) ThrowLastError("GetWindowTextW");
     text.resize(static_cast<std::size_t>(copied));
+    if (Layout().Row(control).kind == ControlKind::TextArea) return Narrow(WithoutCarriageReturns(text));
     return Narrow(text);
 }
 
@@ -275,12 +407,30 @@ void Win32Ui::SetControlText(ControlId control, std::string_view text) {
     // WM_SETTEXT makes an EDIT send EN_CHANGE before SetWindowTextW returns, so the
     // box's change handler has run by then (even for the text it already held).
     const HWND window = ControlWindow(control);
-    if (!SetWindowTextW(window, Widen(text).c_str())) ThrowLastError("SetWindowTextW");
+    const bool area = Layout().Row(control).kind == ControlKind::TextArea;
+    if (!SetWindowTextW(window, (area ? WithWindowsLineEnds(Widen(text)) : Widen(text)).c_str())) {
+        ThrowLastError("SetWindowTextW");
+    }
     if (Layout().Row(control).accessible.live) AnnounceLiveChange(window);
 }
 
 void Win32Ui::SetListItems(ControlId list, const std::vector<std::string>& items) {
     const HWND window = ControlWindow(list);
+    if (Layout().Row(list).kind == ControlKind::Table) {
+        // Kept here; the list view asks for the cells it draws, so 10,000 rows cost
+        // no more than the screenful it shows.
+        std::vector<std::wstring> rows;
+        rows.reserve(items.size());
+        for (const std::string& item : items) rows.push_back(Widen(item));
+        rows_.at(list.Index()) = std::move(rows);
+        SendMessageW(window, LVM_SETITEMCOUNT, items.size(), 0);
+        LVITEMW none{};
+        none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+        if (!items.empty()) SendMessageW(window, LVM_ENSUREVISIBLE, 0, FALSE);
+        InvalidateRect(window, nullptr, TRUE);
+        return;
+    }
     // Drawn once, when all the lines are in.
     struct Redraw {
         HWND list;
@@ -343,6 +493,41 @@ void Win32Ui::CopyToClipboard(std::string_view text) {
         GlobalFree(memory);  // still ours
         ThrowLastError("SetClipboardData");
     }
+}
+
+std::optional<ChosenFile> Win32Ui::ChooseTextFile(std::size_t max_bytes) {
+    using GetOpenFileName = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    using ExtendedError = DWORD(WINAPI*)();
+    // comdlg32 only once the user first opens a file.
+    const auto open = SystemFunction<GetOpenFileName>(L"comdlg32.dll", "GetOpenFileNameW");
+    static constexpr wchar_t kFilter[] = L"文本或 CSV 文件\0*.txt;*.csv\0所有文件\0*.*\0";
+    std::wstring path(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = hwnd_;
+    dialog.lpstrFilter = kFilter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrTitle = L"打开历史开奖";
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    ++open_boxes_;
+    const BOOL chosen = open(&dialog);
+    --open_boxes_;
+    if (!chosen) {
+        if (SystemFunction<ExtendedError>(L"comdlg32.dll", "CommDlgExtendedError")() != 0) {
+            throw std::runtime_error("无法打开文件对话框");
+        }
+        return std::nullopt;  // cancelled
+    }
+    path.resize(path.find(L'\0'));
+    return ReadChosenFile(path, max_bytes);
+}
+
+KeptFiles& Win32Ui::Kept() {
+    if (owner_ != nullptr) return owner_->Kept();
+    if (!kept_) kept_ = std::make_unique<Win32KeptFiles>(RoamingDataFolder());
+    return *kept_;
 }
 
 void Win32Ui::ShowBox(std::string_view text, std::string_view title, BoxIcon icon) {

@@ -14,11 +14,13 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "adapters/win32/accessibility.h"
+#include "adapters/win32/win32_kept_files.h"
 #include "window/port.h"
 
 class Win32Ui : public UiOps {
@@ -41,6 +43,12 @@ class Win32Ui : public UiOps {
     UiOps& OpenWindow(const WindowLayout& layout) override;
     // As Unicode text, each "\n" a Windows line end ("\r\n").
     void CopyToClipboard(std::string_view text) override;
+    // The system's file dialog (GetOpenFileNameW); a UTF-16 file with its byte-order
+    // mark comes back as UTF-8.
+    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    // In the roaming application data folder (RoamingDataFolder), found when first
+    // asked for; every window shares its main window's.
+    KeptFiles& Kept() override;
 
     // Runs the calling thread's message loop until WM_QUIT, which closing the main
     // window posts; returns the exit code it carries.
@@ -91,6 +99,13 @@ class Win32Ui : public UiOps {
                                         DWORD_PTR data);
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT OnCreate();
+    // A table's header and columns, from its caption.
+    void AddColumns(const ControlLayout& row);
+    void SizeColumns(const ControlLayout& row);
+    // A table asks for the text of a cell it is about to draw (LVN_GETDISPINFOW).
+    LRESULT OnNotify(const NMHDR& header);
+    // Files dropped on a text area: the first one's text replaces the area's.
+    void OnDropFiles(HWND area, HDROP drop);
     void OnCommand(int id, int code, HWND from);
     bool OnSystemCommand(WPARAM command);
     // The context menu at `at` (screen coordinates; -1 from the keyboard); false
@@ -126,4 +141,7 @@ class Win32Ui : public UiOps {
     std::exception_ptr create_error_;
     Annotations annotations_;
     std::vector<std::unique_ptr<Win32Ui>> opened_;
+    // Each table's rows as set, indexed by control; a cell is found when drawn.
+    std::vector<std::vector<std::wstring>> rows_;
+    std::unique_ptr<Win32KeptFiles> kept_;
 };

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "adapters/win32/wide_text.h"
+#include "adapters/win32/win32_kept_files.h"
 #include "adapters/win32/win32_ui.h"
 #include "engine/windows_db.h"
+#include "window/backtest_layout.h"
 #include "window/bets_layout.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
@@ -174,6 +177,46 @@ inline std::wstring ItemText(HWND list, std::size_t index) {
     return text;
 }
 
+// A table's (list view's) rows, and the text of one cell.
+inline std::size_t RowCount(HWND table) {
+    return static_cast<std::size_t>(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+}
+inline std::wstring CellText(HWND table, std::size_t row, int column) {
+    std::wstring text(512, L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    const auto copied = SendMessageW(table, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}
+// A row's cells joined by tabs, as the handlers set it.
+inline std::wstring RowText(HWND table, std::size_t row) {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0));
+    const auto columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    std::wstring text;
+    for (int column = 0; column < columns; ++column) {
+        if (column > 0) text += L'\t';
+        text += CellText(table, row, column);
+    }
+    return text;
+}
+
+// No kept history: the program's data folder and everything in it removed.
+inline void ForgetKeptFiles() {
+    const std::wstring folder = RoamingDataFolder();
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
 // Ctrl and a key together, as the menu entries' keys are pressed.
 inline void PressWithControl(WORD vk) {
     Send({Key(VK_CONTROL, false), Key(vk, false), Key(vk, true), Key(VK_CONTROL, true)});
@@ -223,6 +266,20 @@ class WindowThread {
         return found;
     }
     HWND operator[](BetControl control) const { return GetDlgItem(Bets(), Win32Ui::ChildId(control)); }
+    // The back-test window, once built, or nullptr; and its controls.
+    HWND Backtest() const {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            thread_id_,
+            [](HWND window, LPARAM result) -> BOOL {
+                if (ClassOf(window) != Win32Ui::ClassNameOf(kFormBacktest)) return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    HWND operator[](BacktestControl control) const { return GetDlgItem(Backtest(), Win32Ui::ChildId(control)); }
     const std::string& Error() const { return error_; }
     DWORD ThreadId() const { return thread_id_; }
 

@@ -23,10 +23,21 @@ bool BetsShown(const WindowThread& window) {
     return bets != nullptr && IsWindowVisible(bets);
 }
 
-// The control of the active window that an action names: the bet window's while it
-// is shown, as the reference has it.
+bool BacktestShown(const WindowThread& window) {
+    const HWND backtest = window.Backtest();
+    return backtest != nullptr && IsWindowVisible(backtest);
+}
+
+// The control of the active window that an action names: the bet or back-test
+// window's while it is shown, as the reference has it.
 HWND Target(const WindowThread& window, ControlId control) {
-    return BetsShown(window) ? window[control.As<BetControl>()] : window[control.As<Control>()];
+    if (BetsShown(window)) return window[control.As<BetControl>()];
+    if (BacktestShown(window)) return window[control.As<BacktestControl>()];
+    return window[control.As<Control>()];
+}
+
+bool InHistoryBox(const WindowThread& window) {
+    return window.Backtest() != nullptr && window.Focused() == window[BacktestControl::HistoryBox];
 }
 
 bool InBox(const WindowThread& window) {
@@ -41,6 +52,25 @@ bool InBox(const WindowThread& window) {
 // real box types where a click or Tab (which selects the whole text) left the caret.
 void CaretToEnd(const WindowThread& window) {
     if (InBox(window)) Press(VK_END);
+    // In a text area End is the end of the line; Ctrl+End the end of the text.
+    if (InHistoryBox(window)) PressWithControl(VK_END);
+}
+
+// The main window in front again, for its menu entries.
+void MainWindowToFront(const WindowThread& window) {
+    if (GetForegroundWindow() == window.Hwnd()) return;
+    SetForegroundWindow(window.Hwnd());
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Hwnd(); }));
+}
+
+// A pasted text as the clipboard holds it, with Windows' line ends.
+std::wstring ClipboardForm(std::string_view text) {
+    std::wstring wide;
+    for (const wchar_t unit : Widen(text)) {
+        if (unit == L'\n') wide += L'\r';
+        wide += unit;
+    }
+    return wide;
 }
 
 // Two clicks on one spot within the double-click time make a double click, which an
@@ -65,7 +95,7 @@ void Perform(const WindowThread& window, const Action& action) {
             return Type(Widen(action.text));
         case ActionKind::Paste:
             CaretToEnd(window);
-            CopyToClipboard(window.Hwnd(), Widen(action.text));
+            CopyToClipboard(window.Hwnd(), ClipboardForm(action.text));
             return PressWithControl('V');
         case ActionKind::Backspace: CaretToEnd(window); return Press(VK_BACK);
         case ActionKind::Tab: return Press(VK_TAB);
@@ -76,15 +106,18 @@ void Perform(const WindowThread& window, const Action& action) {
         case ActionKind::OpenBets:
             // The key is the main window's: with the bet window in front, the user
             // goes back to the main window first.
-            if (BetsShown(window)) {
-                SetForegroundWindow(window.Hwnd());
-                EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Hwnd(); }));
-            }
+            MainWindowToFront(window);
             return PressWithControl('B');
         case ActionKind::CloseBets:
             // What the close box sends (Wine draws no frame without a window manager).
             PostMessageW(window.Bets(), WM_SYSCOMMAND, SC_CLOSE, 0);
             return;
+        case ActionKind::OpenBacktest:
+            // The entry chosen from the main window's context menu: its command.
+            MainWindowToFront(window);
+            PostMessageW(window.Hwnd(), WM_COMMAND, MAKEWPARAM(Win32Ui::ChildId(Control::MenuBacktest), 0), 0);
+            return;
+        case ActionKind::CloseBacktest: PostMessageW(window.Backtest(), WM_SYSCOMMAND, SC_CLOSE, 0); return;
     }
 }
 
@@ -95,9 +128,15 @@ std::string NameOfFocus(const WindowThread& window) {
             return std::string(layout.name);
         }
     }
-    if (window.Bets() == nullptr) return "";
-    for (const ControlLayout& layout : kFormBetsControls) {
-        if (focused == window[layout.id.As<BetControl>()]) return std::string(layout.name);
+    if (window.Bets() != nullptr) {
+        for (const ControlLayout& layout : kFormBetsControls) {
+            if (focused == window[layout.id.As<BetControl>()]) return std::string(layout.name);
+        }
+    }
+    if (window.Backtest() != nullptr) {
+        for (const ControlLayout& layout : kFormBacktestControls) {
+            if (focused == window[layout.id.As<BacktestControl>()]) return std::string(layout.name);
+        }
     }
     return "";
 }
@@ -110,7 +149,7 @@ std::string CopiedText() {
 }
 
 Snapshot Observe(const WindowThread& window, bool copy_clicked) {
-    Snapshot snapshot{{}, NameOfFocus(window), {}, {}, {}};
+    Snapshot snapshot{{}, NameOfFocus(window), {}, {}, {}, {}};
     for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i)
         snapshot.texts[i] = Narrow(TextOf(window[kSnapshotBoxes[i]]));
     if (const HWND bets = window.Bets()) {
@@ -123,6 +162,23 @@ Snapshot Observe(const WindowThread& window, bool copy_clicked) {
             snapshot.bets.firsts[i] = snapshot.bets.counts[i] == 0 ? "" : Narrow(ItemText(list, 0));
         }
     }
+    if (const HWND backtest = window.Backtest()) {
+        snapshot.backtest.shown = IsWindowVisible(backtest) != FALSE;
+        for (std::size_t i = 0; i < kBacktestTexts.size(); ++i) {
+            // A text area's lines as the port gives them, joined by "\n".
+            std::string text = Narrow(TextOf(window[kBacktestTexts[i]]));
+            for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+                text.erase(at, 1);
+            }
+            snapshot.backtest.texts[i] = text;
+        }
+        const HWND table = window[BacktestControl::RowsTable];
+        snapshot.backtest.rows = RowCount(table);
+        snapshot.backtest.first_row = snapshot.backtest.rows == 0 ? "" : Narrow(RowText(table, 0));
+        const HWND skipped = window[BacktestControl::SkippedList];
+        snapshot.backtest.skipped = ItemCount(skipped);
+        snapshot.backtest.first_skipped = snapshot.backtest.skipped == 0 ? "" : Narrow(ItemText(skipped, 0));
+    }
     if (copy_clicked) snapshot.copied = CopiedText();
     return snapshot;
 }
@@ -131,7 +187,9 @@ Snapshot Observe(const WindowThread& window, bool copy_clicked) {
 // the window to show what the reference shows, closing the dialogs it expects on
 // the way; what differs when the bound runs out is the failure.
 Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snapshot& expected) {
-    const bool copy_clicked = action.kind == ActionKind::Click && BetsShown(window) && IsCopyButton(action.control);
+    const bool copy_clicked =
+        action.kind == ActionKind::Click && ((BetsShown(window) && IsCopyButton(action.control)) ||
+                                             (BacktestShown(window) && action.control == BacktestControl::CopyButton));
     Perform(window, action);
     std::vector<Dialog> dialogs;
     for (std::size_t i = 0; i < expected.dialogs.size(); ++i) {
@@ -176,11 +234,15 @@ TEST(Win32Sessions, RandomSessionsMatchTheReference) {
         const std::vector<Action> part = GenerateScript(seed, kSteps);
         script.insert(script.end(), part.begin(), part.end());
         bool bets_open = false;
+        bool backtest_open = false;
         for (const Action& action : part) {
             if (action.kind == ActionKind::OpenBets) bets_open = true;
             if (action.kind == ActionKind::CloseBets) bets_open = false;
+            if (action.kind == ActionKind::OpenBacktest) backtest_open = true;
+            if (action.kind == ActionKind::CloseBacktest) backtest_open = false;
         }
         if (bets_open) script.push_back({ActionKind::CloseBets, ""});
+        if (backtest_open) script.push_back({ActionKind::CloseBacktest, ""});
     }
     starts.push_back(script.size());
     // A Win32 EDIT reports a change also when set to the text it holds.
@@ -192,6 +254,8 @@ TEST(Win32Sessions, RandomSessionsMatchTheReference) {
     std::printf("%u sessions, %zu steps; the bet window opened %td times, shown after %td steps\n", sessions,
                 script.size(), opens, in_bets);
 
+    // The replay starts without a kept history, as the reference does.
+    ForgetKeptFiles();
     const WindowThread window;
     ASSERT_NE(window.Hwnd(), nullptr) << window.Error();
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Hwnd(); }));
