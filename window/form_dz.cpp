@@ -47,9 +47,11 @@ WindowsDB::Draw Form_Dz::ReadDraw() const {
 
 void Form_Dz::OnCommand5Click() {
     WindowsDB::StartCutGroup(state_);
-    // The boxes are read here for the sum, and again below one by one for the draw
-    // digits: the window has always read them twice, and a box that changed in
-    // between (a change handler, a message box) is read as it is then.
+    // Two reads of each draw box, on purpose. The sum needs all three texts before any
+    // draw digit is placed; each draw digit then reads its box when its turn comes,
+    // so that a box edited while "无法段组！" is open (a toolkit's modal loop can
+    // deliver such an edit) is taken as it stands then. This is the order of reads
+    // the window has always had, and the tests hold it.
     WindowsDB::TakeComplementPair(state_, ReadDraw());
     // Each box is read afresh, and each draw digit sees the pool the one before left.
     for (std::size_t i = 0; i < kDrawBoxes.size(); ++i) {
