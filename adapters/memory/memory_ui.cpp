@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/utf8.h"
 #include "window/form_layout.h"
+#include "window/utf8.h"
 
 namespace {
 
