@@ -64,7 +64,8 @@ EM_ASYNC_JS(void, PageShowBox,
                                         UTF8ToString(button), warning != 0);
             });
 
-EM_JS(void, PageReportFault, (const char* what), { console.error(UTF8ToString(what)); });
+// A fault of the page's event queue: the page stops the window and says so.
+EM_JS(void, PageReportFault, (const char* what), { Module.ui.fault(UTF8ToString(what)); });
 
 // The single button of every box, as on the desktop programs' boxes.
 constexpr const char* kOkCaption = "确定";
@@ -118,7 +119,7 @@ void WebUi::Show() {
 void WebUi::OnPageEvent(int control, int event) {
     if (control < 0 || static_cast<std::size_t>(control) >= kControlCount) return;
     if (page_events_ != 0) {
-        PageReportFault("DuanZu: an event reached the window while another was under way; it was dropped.");
+        PageReportFault("an event reached the window while another was under way");
         return;
     }
     ++page_events_;

@@ -37,8 +37,8 @@ class WebUi : public UiOps {
 
     // An event the page reports for `control`: delivered to Form_Dz::Dispatch when
     // the control's row raises it. Page events come one at a time; a second one
-    // while the first waits in a modal box is a fault of the page's event queue,
-    // which the page's console reports and which is dropped.
+    // while the first waits in a modal box is a fault of the page's event queue: it
+    // is dropped, and the page stops the window and says so.
     void OnPageEvent(int control, int event);
 
     void ShowMessage(std::string_view text, std::string_view title) override;

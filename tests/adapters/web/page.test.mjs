@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { serve, launch, watch, ready, settled, openBox, focusName, textOf, site, readFile } from './browser.mjs';
+import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, readFile } from './browser.mjs';
 
 const reference = JSON.parse(readFile(process.env.REFERENCE));
 const screenshots = process.env.SCREENSHOTS ?? join(site, '..', 'screenshots');
@@ -237,6 +237,68 @@ test('Space on the unseen Command3 runs the pair-only command; after a cut group
   await done();
 });
 
+// A page in a context of its own whose duanzu.wasm waits until `release` is called
+// (or, with `broken`, is answered with a 404); `fetched()` resolves once the page's
+// script has asked for it, so the page runs and the window does not exist yet.
+async function pageWithHeldModule({ broken = false } = {}) {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = await watch(page);
+  await page.evaluateOnNewDocument(() => {
+    const original = window.fetch;
+    window.fetch = (...request) => {
+      if (String(request[0]).endsWith('duanzu.wasm')) document.documentElement.dataset.askedForModule = '';
+      return original(...request);
+    };
+    // Every Tab pressed, read once its dispatch is over: whether the page prevented it.
+    const tabs = [];
+    globalThis.tabs = () => tabs.map((event) => event.defaultPrevented);
+    document.addEventListener('keydown', (event) => { if (event.key === 'Tab') tabs.push(event); });
+  });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    if (!request.url().endsWith('duanzu.wasm')) return request.continue();
+    if (broken) return request.respond({ status: 404, body: '' });
+    await held;
+    request.continue();
+  });
+  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+  await page.waitForSelector('html[data-asked-for-module]', { timeout: 15000 });
+  return { page, log, release, close: () => context.close() };
+}
+
+test('Tab before the window exists does what it does on any page, and throws nothing', async () => {
+  const { page, log, release, close } = await pageWithHeldModule();
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await page.evaluate(() => globalThis.tabs()), [false, false], 'the page leaves Tab alone');
+  release();
+  await ready(page);
+  assert.equal(await focusName(page), 'Text1');
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Text2', 'with the window, Tab goes round its focus order');
+  assert.deepEqual(log.problems(), []);
+  await close();
+});
+
+test('the page that says the window could not start: a reload button, and Tab as on any page', async () => {
+  const { page, log, close } = await pageWithHeldModule({ broken: true });
+  assert.deepEqual(await failure(page), { why: 'start', text: '段组没有启动：页面出了故障。请重新载入页面。', visible: true,
+    reload: true, reloadFocused: true });
+  // The browser's own Tab: from the only control off the page, and round to it again.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), '', 'Tab leaves the button');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'reload', 'Tab comes back to the button');
+  assert.deepEqual(await page.evaluate(() => globalThis.tabs()), [false, false]);
+  const problems = log.problems();
+  assert.ok(problems.some((line) => line.startsWith('console error: DuanZu: the window could not start')), problems);
+  assert.deepEqual(problems.filter((line) => /^(page error|policy violation)/.test(line)), []);
+  await close();
+});
+
 test('Enter and Esc press no button, wherever the focus is', async () => {
   const { page, done } = await openPage();
   for (const digit of '123') await key(page, digit);
@@ -300,7 +362,7 @@ async function accessibilityTree(page) {
   }));
 }
 
-test('screen readers: every control named and described, the result box live, the boxes alerts with their text', async () => {
+test('screen readers: every control named and described, the boxes alerts with their text', async () => {
   const { page, done } = await openPage();
   const controls = (await accessibilityTree(page)).filter((node) => ['textbox', 'button'].includes(node.role));
   assert.deepEqual(controls, [
@@ -310,7 +372,7 @@ test('screen readers: every control named and described, the result box live, th
     { role: 'textbox', name: '第三个开奖号', description: '输入后焦点移到“段 组”按钮', live: '' },
     { role: 'button', name: '段 组', description: '按三个开奖号算出断组，写入断组结果', live: '' },
     { role: 'button', name: '清空', description: '清空三个开奖号', live: '' },
-    { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: 'polite' },
+    { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: '' },
     { role: 'button', name: 'Command3', description: '重算补数对和其余数字，保留上次的开奖组', live: '' },
   ]);
   await enterDraw(page, ['2', '2', '2']);
@@ -320,6 +382,54 @@ test('screen readers: every control named and described, the result box live, th
   assert.deepEqual(alerts, [{ role: 'alertdialog', name: '系统提示', description: '无法段组！', live: '' }]);
   await page.keyboard.press('Enter');
   await settled(page);
+  await done();
+});
+
+// What Chromium's accessibility tree holds for a screen reader to announce: the text
+// of every node that is page content (not the text a text box holds, which changes
+// as its value and is not announced as a live region's change) inside a live region,
+// with the region's setting.
+async function announced(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => node.properties?.find((found) => found.name === name)?.value.value;
+  const texts = [];
+  for (const node of nodes) {
+    if (node.ignored || node.role?.value !== 'StaticText' || property(node, 'editable')) continue;
+    for (let up = byId.get(node.parentId); up; up = byId.get(up.parentId)) {
+      if (up.ignored) break;
+      if (property(up, 'live') && property(up, 'live') !== 'off') {
+        texts.push({ text: node.name.value, live: property(up, 'live'), region: up.role.value });
+        break;
+      }
+    }
+  }
+  return texts;
+}
+
+test('screen readers: the new line reaches the accessibility tree as a live region\'s text, for each command', async () => {
+  const { page, done } = await openPage();
+  assert.deepEqual(await announced(page), [], 'nothing to announce at start');
+  for (const digit of '123') await key(page, digit);
+  assert.deepEqual(await announced(page), [], 'typing announces nothing');
+  await key(page, 'Space');
+  assert.deepEqual(await announced(page), [{ text: '36-874-01259', live: 'polite', region: 'paragraph' }]);
+  // Command3, reached by Tab and pressed by Space, writes a new line: it is announced.
+  for (let i = 0; i < 6; i++) await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Command3');
+  await key(page, 'Space');
+  assert.deepEqual(await announced(page), [{ text: '36-874-01245789', live: 'polite', region: 'paragraph' }]);
+  // 清空 writes no line: the last one stays.
+  await click(page, 'Command1');
+  assert.deepEqual(await announced(page), [{ text: '36-874-01245789', live: 'polite', region: 'paragraph' }]);
+  // Out of sight: the region draws nothing a sighted user would see twice.
+  const drawn = await page.$eval('#spoken', (region) => {
+    const rect = region.getBoundingClientRect();
+    return rect.width * rect.height;
+  });
+  assert.ok(drawn <= 1, `the live region covers ${drawn} square pixels`);
   await done();
 });
 
