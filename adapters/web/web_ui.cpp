@@ -39,6 +39,9 @@ EM_JS(void, PageDescribeControl,
                                     live != 0);
       });
 
+// A box that takes digits: a touch screen brings up its numeric keypad for it.
+EM_JS(void, PageUseKeypad, (int control), { Module.ui.useKeypad(control); });
+
 EM_JS(void, PageShowWindow, (), { Module.ui.showWindow(); });
 
 // The box's text as UTF-8 into `out`, at most `capacity` bytes with the closing
@@ -108,6 +111,7 @@ WebUi::WebUi() {
         const Accessibility& accessible = row.accessible;
         PageDescribeControl(static_cast<int>(row.id), accessible.name.data(), Size(accessible.name),
                             accessible.description.data(), Size(accessible.description), accessible.live ? 1 : 0);
+        if (row.keyboard == Keyboard::Digits) PageUseKeypad(static_cast<int>(row.id));
     }
 }
 

@@ -68,9 +68,15 @@ function captionBar(title, id) {
 
 function openBox() { return document.querySelector('dialog[open]'); }
 
+// A touch screen lays the window out for fingers (page.css); only a mouse's window
+// keeps its pixel places.
+const touch = matchMedia('(pointer: coarse)');
+
 // Narrower than the window, the page shows the whole window scaled to its width.
+// The layout for fingers fits any width by itself and is never scaled down.
 function fitToWidth() {
   frame.style.zoom = '';
+  if (touch.matches) return;
   const style = getComputedStyle(desk);
   const room = desk.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   const scale = Math.min(1, room / frame.offsetWidth);
@@ -182,11 +188,15 @@ const ui = {
     if (live) spoken.add(control);
   },
 
+  // A box for digits: a touch screen brings up its numeric keypad.
+  useKeypad(control) { controls[control].inputMode = 'numeric'; },
+
   showWindow() {
     cycle = cycle.filter(Boolean);
     frame.hidden = false;
     fitToWidth();
     window.addEventListener('resize', fitToWidth);
+    touch.addEventListener('change', fitToWidth);
     document.addEventListener('keydown', goRound);
   },
 

@@ -633,8 +633,8 @@ test('offline: after one visit the page opens and works with the network off', a
   await page.browserContext().close();
 });
 
-test('a phone\'s screen, 360 × 640 with touch: the whole window scales to the width and a tap runs the command', async () => {
-  const { page, done } = await openPage({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+test('a narrow screen with a mouse: the whole window scales to the width, its layout unchanged', async () => {
+  const { page, done } = await openPage({ width: 360, height: 640 });
   const layout = await page.evaluate(() => {
     const frame = document.getElementById('Form_Dz').getBoundingClientRect();
     const client = document.querySelector('.client').getBoundingClientRect();
@@ -651,10 +651,59 @@ test('a phone\'s screen, 360 × 640 with touch: the whole window scales to the w
   assert.ok(layout.scale < 1 && layout.scale > 0.9, `scaled by ${layout.scale}`);
   assert.deepEqual(layout.text6.map((value) => Math.round(value)), [64, 40, 289, 20], 'the layout is unchanged');
   assert.equal(layout.scrolls, false);
+  assert.equal(await page.$eval('#Text1', (box) => box.inputMode), 'numeric', 'the same page, the same hint');
+  await done();
+});
+
+// The size of each control's target on the screen, in CSS pixels, and its keyboard hint.
+const targets = (page) => page.evaluate(() => Object.fromEntries(
+  [...document.querySelectorAll('.client > input, .client > button')].map((control) => {
+    const rect = control.getBoundingClientRect();
+    return [control.id, { width: rect.width, height: rect.height, keypad: control.inputMode }];
+  })));
+
+test('a phone, 360 × 640 with touch: every target at least 44 × 44, the keypad for the draw boxes, a draw typed and cut by taps', async () => {
+  const { page, done } = await openPage({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  const seen = await targets(page);
+  assert.deepEqual(Object.keys(seen).sort(), ['Command1', 'Command3', 'Command5', 'Text1', 'Text2', 'Text3', 'Text6']);
+  for (const [name, { width, height }] of Object.entries(seen)) {
+    assert.ok(width >= 44 && height >= 44, `${name} is ${width} × ${height}`);
+  }
+  assert.deepEqual(Object.fromEntries(Object.entries(seen).map(([name, { keypad }]) => [name, keypad])),
+    { Text1: 'numeric', Text2: 'numeric', Text3: 'numeric', Command5: '', Command1: '', Text6: '', Command3: '' });
+  const facts = await page.evaluate(() => {
+    const visible = (name) => {
+      const rect = document.getElementById(name).getBoundingClientRect();
+      const at = document.elementFromPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+      return at !== null && at.id === name && rect.right <= innerWidth;
+    };
+    return {
+      visible: ['Text1', 'Text2', 'Text3', 'Command5', 'Command1', 'Text6', 'Command3'].filter(visible),
+      captions: ['Label7', 'Command5', 'Command1', 'Label8', 'Command3'].map((name) => document.getElementById(name).textContent),
+      font: getComputedStyle(document.getElementById('Text1')).fontSize,
+      zoom: document.getElementById('Form_Dz').style.zoom,
+      scrolls: document.scrollingElement.scrollWidth > innerWidth,
+    };
+  });
+  assert.deepEqual(facts.visible, ['Text1', 'Text2', 'Text3', 'Command5', 'Command1', 'Text6'], 'Command3 out of sight');
+  assert.deepEqual(facts.captions, ['开奖号：', '段  组', '清空', '断  组：', 'Command3']);
+  assert.equal(facts.font, '16px', 'no zoom into a focused box');
+  assert.equal(facts.zoom, '', 'not scaled down');
+  assert.equal(facts.scrolls, false);
+  // The focus order is the desktop's.
+  const order = [];
+  for (let i = 0; i < 7; i++) {
+    await key(page, 'Tab');
+    order.push(await focusName(page));
+  }
+  assert.deepEqual(order, ['Text2', 'Text3', 'Text6', 'Command3', 'Command5', 'Command1', 'Text1']);
+  // A draw by taps: a tap on each box, a digit from the keypad, a tap on 段  组.
   for (const [box, digit] of [['Text1', '1'], ['Text2', '2'], ['Text3', '3']]) {
     await page.tap(`#${box}`);
+    assert.equal(await focusName(page), box);
     await key(page, digit);
   }
+  assert.equal(await focusName(page), 'Command5', 'the third digit carries the focus to 段  组');
   await page.tap('#Command5');
   await settled(page);
   assert.equal(await textOf(page, 'Text6'), '36-874-01259');
@@ -663,6 +712,18 @@ test('a phone\'s screen, 360 × 640 with touch: the whole window scales to the w
   await page.tap('#Command1');
   await settled(page);
   assert.deepEqual(await boxes(page), ['', '', '', '36-874-01259']);
+  assert.equal(await focusName(page), 'Text1');
+  // A report's one button is a target for a finger too.
+  await page.tap('#Command5');
+  await settled(page);
+  const ok = await page.$eval('dialog[open] .buttons button', (button) => {
+    const rect = button.getBoundingClientRect();
+    return [rect.width, rect.height];
+  });
+  assert.ok(ok[0] >= 44 && ok[1] >= 44, `the box's button is ${ok}`);
+  await page.tap('dialog[open] .buttons button');
+  await settled(page);
+  assert.equal(await openBox(page), null);
   await done();
 });
 
