@@ -4,8 +4,10 @@
 //   SITE=.../site REFERENCE=.../reference.json SCREENSHOTS=dir node --test page.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { spawn } from 'node:child_process';
 import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, readFile } from './browser.mjs';
 
 const reference = JSON.parse(readFile(process.env.REFERENCE));
@@ -559,7 +561,7 @@ test('a click beside the controls leaves the focus where it is', async () => {
   await done();
 });
 
-test('the policy: everything from the page\'s own folder, no inline script or style, WebAssembly allowed', async () => {
+test('the policy: everything from the page\'s own origin (the page asks only its folder), no inline script or style, WebAssembly allowed', async () => {
   const { page, problems } = await openPage();
   const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
   assert.equal(policy, "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
@@ -567,6 +569,7 @@ test('the policy: everything from the page\'s own folder, no inline script or st
     "base-uri 'none'; form-action 'none'");
   const requests = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
   assert.ok(requests.length >= 4, 'the page loads its script, module, wasm and styles');
+  // The policy allows the whole origin ('self'); the page itself asks only its folder.
   for (const url of requests) assert.ok(url.startsWith(server.url), `${url} comes from the page's folder`);
   // The policy is in force: an inline script does not run.
   const ran = await page.evaluate(() => {
@@ -582,6 +585,62 @@ test('the policy: everything from the page\'s own folder, no inline script or st
   assert.ok(reported.some((line) => line.startsWith('policy violation: script-src-elem blocked inline')), reported);
   assert.deepEqual(reported.filter((line) => !/inline/.test(line)), [], 'nothing else was refused');
   await page.close();
+});
+
+// Starts scripts/serve_page.py on a free port for `folder`; resolves to its address
+// and a way to stop it.
+async function servePage(folder) {
+  const child = spawn('python3', [process.env.SERVE_PAGE ?? new URL('../../../scripts/serve_page.py', import.meta.url).pathname,
+    '--port', '0', folder], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let said = '';
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (found) resolve(found[0]);
+    });
+    child.on('exit', (code) => reject(new Error(`serve_page.py ended with ${code}`)));
+  });
+  return { url, stop: () => new Promise((resolve) => { child.once('exit', resolve); child.kill(); }) };
+}
+
+test('scripts/serve_page.py sends the page\'s policy as a header, where frame-ancestors keeps other sites from framing it', async () => {
+  const own = await servePage(site);
+  try {
+    const meta = readFile(join(site, 'index.html')).match(/http-equiv="Content-Security-Policy" content="([^"]+)"/)[1];
+    for (const file of ['', 'index.html', 'page.js', 'duanzu.wasm']) {
+      const response = await fetch(own.url + file);
+      assert.equal(response.status, 200, file);
+      assert.equal(response.headers.get('content-security-policy'), `${meta}; frame-ancestors 'none'`, file);
+    }
+    assert.equal((await fetch(own.url + 'duanzu.wasm')).headers.get('content-type'), 'application/wasm');
+    // A page of another origin (the tests' server, another port) frames the page: from
+    // serve_page.py it is refused; from a server without the header it would load.
+    const framer = mkdtempSync(join(tmpdir(), 'duanzu-framer-'));
+    const target = `${framer}/frame.html`;
+    const framing = await serve(framer);
+    try {
+      for (const [from, refused] of [[own.url, true], [server.url, false]]) {
+        writeFileSync(target, `<!doctype html><iframe src="${from}" width="600" height="300"></iframe>`);
+        const context = await chromium.browser.createBrowserContext();
+        const page = await context.newPage();
+        const log = await watch(page);
+        await page.goto(`${framing.url}frame.html`);
+        const frame = await (await page.waitForSelector('iframe')).contentFrame();
+        const started = await frame.waitForSelector('html[data-ready]', { timeout: 5000 }).then(() => true, () => false);
+        assert.equal(started, !refused, `framed from ${from}`);
+        if (refused) {
+          assert.ok(log.problems().some((line) => /frame-ancestors/.test(line)), log.problems());
+        }
+        await context.close();
+      }
+    } finally {
+      await framing.stop();
+      rmSync(framer, { recursive: true, force: true });
+    }
+  } finally {
+    await own.stop();
+  }
 });
 
 test('the manifest names the page "段组" with its icons, and Chromium finds it installable', async () => {
