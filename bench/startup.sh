@@ -3,13 +3,17 @@
 # window (the toolkit's floor), and DuanZu.exe under Wine against the least Win32
 # program with the same window, on a private Xvfb; each floor also against its bare
 # window without icon (and, on Windows, manifest and Chinese font), which shows what
-# the same window costs any program. Then the binaries' sizes. Prints figures;
-# judges nothing.
-#   bench/startup.sh [RUNS [WARMUP]]      (default 31 and 3)
+# the same window costs any program. Each ratio comes with its 95 % interval. Then
+# what a time cannot say apart from the noise: the instructions executed (callgrind,
+# the Qt program only) and the system calls, failed calls and failed file look-ups
+# (strace) up to the first paint, and the binaries' sizes.
+# Prints figures; judges nothing.
+#   bench/startup.sh [RUNS [WARMUP [TRACED]]]   (default 31, 3, and 5 runs each under callgrind and strace)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-31}"
 warmup="${2:-3}"
+traced="${3:-5}"
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUANZU_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/bench >/dev/null
@@ -42,7 +46,7 @@ wineserver -p  # keep the wineserver up, so each run times the program, not Wine
 echo "$(date -u +%Y-%m-%d), $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), "\
 "$(. /etc/os-release && echo "$PRETTY_NAME"); $runs pairs after $warmup not counted"
 echo
-echo "| program against its floor | measure | program (median) | floor (median) | ratio min | ratio median | ratio max |"
+echo "| program against its floor | measure | program (median) | floor (median) | ratio (median) | 95 % interval | ratio min to max |"
 echo "| --- | --- | --- | --- | --- | --- | --- |"
 probe=build/bench/bench/startup_probe
 $probe duanzu "$runs" "$warmup" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
@@ -50,6 +54,28 @@ $probe "DuanZu.exe (Wine)" "$runs" "$warmup" -- "$wine" build/windows/app/DuanZu
   -- "$wine" build/windows/bench/floor_win32.exe
 $probe "Qt floor against the bare one" "$runs" "$warmup" -- build/bench/bench/floor_qt -- build/bench/bench/floor_qt_bare
 $probe "Win32 floor against the bare one" "$runs" "$warmup" -- "$wine" build/windows/bench/floor_win32.exe \
+  -- "$wine" build/windows/bench/floor_win32_bare.exe
+
+echo
+echo "Instructions up to the first paint, under valgrind --tool=callgrind (medians of $traced runs each):"
+echo
+echo "| program against its floor | instructions | floor's | difference |"
+echo "| --- | --- | --- | --- |"
+$probe --instructions duanzu "$traced" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
+$probe --instructions "Qt floor against the bare one" "$traced" -- build/bench/bench/floor_qt \
+  -- build/bench/bench/floor_qt_bare
+
+echo
+echo "System calls up to the first paint, under strace -f -c (medians of $traced runs each):"
+echo
+echo "| program against its floor | calls | floor's calls | failed | floor's failed | failed file look-ups | floor's |"
+echo "| --- | --- | --- | --- | --- | --- | --- |"
+$probe --syscalls duanzu "$traced" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
+$probe --syscalls "DuanZu.exe (Wine)" "$traced" -- "$wine" build/windows/app/DuanZu.exe \
+  -- "$wine" build/windows/bench/floor_win32.exe
+$probe --syscalls "Qt floor against the bare one" "$traced" -- build/bench/bench/floor_qt \
+  -- build/bench/bench/floor_qt_bare
+$probe --syscalls "Win32 floor against the bare one" "$traced" -- "$wine" build/windows/bench/floor_win32.exe \
   -- "$wine" build/windows/bench/floor_win32_bare.exe
 
 echo
