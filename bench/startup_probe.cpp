@@ -167,13 +167,15 @@ std::array<double, 2> BootstrapInterval(const std::vector<double>& values) {
     return {medians[kResamples * 25 / 1000], medians[kResamples * 975 / 1000 - 1]};
 }
 
+// One row: the medians of both (with `digits` decimals, then `unit`), the median of
+// the per-pair ratios with its interval, and their spread.
 void PrintRow(const char* name, const char* measure, const std::vector<double>& program,
-              const std::vector<double>& floor, const char* unit) {
+              const std::vector<double>& floor, int digits, const char* unit) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < program.size(); ++i) ratios.push_back(program[i] / floor[i]);
     const std::array<double, 2> interval = BootstrapInterval(ratios);
-    std::printf("| %s | %s | %.1f %s | %.1f %s | %.3f | %.3f to %.3f | %.3f to %.3f |\n", name, measure,
-                Median(program), unit, Median(floor), unit, Median(ratios), interval[0], interval[1],
+    std::printf("| %s | %s | %.*f%s | %.*f%s | %.2f | %.2f to %.2f | %.2f to %.2f |\n", name, measure, digits,
+                Median(program), unit, digits, Median(floor), unit, Median(ratios), interval[0], interval[1],
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
 }
 
@@ -314,10 +316,10 @@ int main(int argc, char** argv) {
             samples[i][3].push_back(pair[i].minor_faults + pair[i].major_faults);
         }
     }
-    PrintRow(name, "exec to mapped", samples[0][0], samples[1][0], "ms");
-    PrintRow(name, "exec to first paint", samples[0][1], samples[1][1], "ms");
-    PrintRow(name, "peak RSS to first paint", samples[0][2], samples[1][2], "KiB");
-    PrintRow(name, "page faults to first paint", samples[0][3], samples[1][3], "");
+    PrintRow(name, "exec to mapped", samples[0][0], samples[1][0], 1, " ms");
+    PrintRow(name, "exec to first paint", samples[0][1], samples[1][1], 1, " ms");
+    PrintRow(name, "peak RSS to first paint", samples[0][2], samples[1][2], 0, " KiB");
+    PrintRow(name, "page faults to first paint", samples[0][3], samples[1][3], 0, "");
     XCloseDisplay(display);
     return 0;
 }

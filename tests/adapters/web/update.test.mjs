@@ -124,6 +124,9 @@ test('files of two builds never start: the page says so, and its button fetches 
     const log = await watch(page);
     await page.goto(server.url);
     await ready(page);
+    // The worker, which this tab bypasses, has fetched version 1 into the cache too
+    // before version 2 comes.
+    await page.evaluate(() => navigator.serviceWorker.ready);
     server.deploy(two);
     await page.goto('about:blank');
     await page.goto(server.url);
@@ -132,8 +135,14 @@ test('files of two builds never start: the page says so, and its button fetches 
     assert.equal(await page.evaluate(() => document.getElementById('Form_Dz')?.checkVisibility() ?? false), false,
       'no window to type into');
     assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
-    assert.deepEqual(log.problems(), [`console error: DuanZu: the page's files come from more than one build: page.js ${first}, ` +
-      `duanzu.wasm ${second}`]);
+    // Which files the cache keeps is its own affair: whichever they are, the line
+    // names page.js's build and each file of the other one.
+    const lines = log.problems();
+    assert.equal(lines.length, 1, lines.join('\n'));
+    const [, own, strangers] = lines[0].match(/^console error: DuanZu: the page's files come from more than one build: page\.js (\w+), (.+)$/);
+    const other = own === first ? second : first;
+    assert.ok(own === first || own === second, own);
+    for (const stranger of strangers.split(', ')) assert.match(stranger, new RegExp(`^[\\w.]+ ${other}$`), lines[0]);
     // The button fetches every file past the HTTP cache and reloads: version 2 whole.
     await Promise.all([page.waitForNavigation(), page.click('#reload')]);
     await ready(page);
