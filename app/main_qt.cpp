@@ -22,16 +22,19 @@ QIcon AppIcon() {
 
 int main(int argc, char* argv[]) {
     // QApplication takes Qt's own switches (-platform, -display ...); the program
-    // itself reads no command line, file, setting or environment.
+    // itself reads no command line, setting or environment.
     QApplication app(argc, argv);
+    // The kept history lives in this program's application data folder:
+    // ~/.local/share/duanzu (QStandardPaths::AppDataLocation). Nothing is read
+    // from there before the back-test window first opens.
+    QCoreApplication::setApplicationName(QStringLiteral("duanzu"));
     QGuiApplication::setDesktopFileName(QStringLiteral(DUANZU_APP_ID));
     QApplication::setWindowIcon(AppIcon());
     UseChineseLocale();
 
     WindowsDB::State state;  // lives as long as the process, beyond the window
-    QtUi ui;
+    QtUi ui(kFormDz);
     Form_Dz form(ui, state);
-    ui.Connect(form);
     ui.Show();
     // Closing the window, the last one, ends the event loop with 0.
     return QApplication::exec();

@@ -8,9 +8,8 @@ int main() {
     // They outlive main: the page keeps answering events after main returns (the
     // runtime stays up), and static locals are never destroyed there.
     static WindowsDB::State state;
-    static WebUi ui;
+    static WebUi ui(kFormDz);
     static Form_Dz form(ui, state);
-    ui.Connect(form);
     ui.Show();
     return 0;
 }

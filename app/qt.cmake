@@ -1,4 +1,5 @@
-# The Linux program duanzu: Qt Widgets start-up, installation and packaging.
+# The Linux program duanzu: Qt Widgets start-up, installation and packaging, the
+# command-line program duanzu-cli (cli.cmake) included.
 include(GNUInstallDirs)
 
 # WIN32 only matters on Windows (no console); on Linux it changes nothing.
@@ -11,11 +12,12 @@ target_compile_definitions(duanzu PRIVATE DUANZU_APP_ID="${duanzu_app_id}")
 # :/icons (main_qt.cpp adds whatever it finds there) and installed into the hicolor theme.
 qt_add_resources(duanzu duanzu_icons PREFIX /icons BASE "${PROJECT_SOURCE_DIR}/assets" FILES ${duanzu_icon_files})
 
-# Installation: the binary, a desktop entry under the program's reverse-DNS id and
-# the icon in the hicolor theme, so menus list the program with its icon.
+# Installation: the binary and the command-line program, a desktop entry under the
+# program's reverse-DNS id and the icon in the hicolor theme, so menus list the
+# program with its icon.
 set(duanzu_executable duanzu)
 configure_file("${PROJECT_SOURCE_DIR}/assets/duanzu.desktop.in" "${duanzu_app_id}.desktop" @ONLY)
-install(TARGETS duanzu RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS duanzu duanzu-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${duanzu_app_id}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 foreach(size IN LISTS duanzu_icon_sizes)
   install(FILES "${PROJECT_SOURCE_DIR}/assets/duanzu-${size}.png"
@@ -41,8 +43,9 @@ set(duanzu_changelog_date "Wed, 16 Dec 2026 00:00:00 +0000")
 # What software centres list: the AppStream metainfo, under the desktop entry's id.
 configure_file("${PROJECT_SOURCE_DIR}/assets/${duanzu_app_id}.metainfo.xml.in" "${duanzu_app_id}.metainfo.xml" @ONLY)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${duanzu_app_id}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-# The manual page, in English and in the window's Chinese.
-foreach(page IN ITEMS duanzu.1 duanzu.zh_CN.1)
+# The manual pages: the window's in English and in the window's Chinese, the
+# command line's (cli.cmake) in English.
+foreach(page IN ITEMS duanzu.1 duanzu.zh_CN.1 duanzu-cli.1)
   configure_file("${PROJECT_SOURCE_DIR}/assets/${page}.in" "man/${page}" @ONLY)
 endforeach()
 
@@ -64,10 +67,11 @@ configure_file("${PROJECT_SOURCE_DIR}/assets/debian/changelog.in" "doc/changelog
 # name or time stamp in the header, so every configure gives the same bytes. It runs
 # here, beside configure_file, so that installing and packaging need no build step
 # of their own (scripts/run.sh builds only the program).
-foreach(document IN ITEMS man/duanzu.1 man/duanzu.zh_CN.1 doc/changelog)
+foreach(document IN ITEMS man/duanzu.1 man/duanzu.zh_CN.1 man/duanzu-cli.1 doc/changelog)
   execute_process(COMMAND gzip -9nkf "${CMAKE_CURRENT_BINARY_DIR}/${document}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.1.gz" "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu-cli.1.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/man/duanzu.zh_CN.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/zh_CN/man1"
         RENAME duanzu.1.gz)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz" "${CMAKE_CURRENT_BINARY_DIR}/doc/copyright"
@@ -86,6 +90,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "A small window for players of three-digit lottery draws: type the three"
        "digits of a draw and it splits the digits 0 to 9 into three groups, the"
        "complement pair, the draw group and the rest, shown on one line."
+       "The command duanzu-cli prints that line, the bets that keep the cut with"
+       "their count, cost and chance, and how often the cut held over a history"
+       "of past draws, as text or JSON."
        "The window is in Simplified Chinese. It only computes: it keeps no files"
        "and opens no connections.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${duanzu_homepage}")

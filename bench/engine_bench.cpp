@@ -1,13 +1,19 @@
 // Speed and heap traffic of the commands: one cut-group run, one pair-only run and
-// all 1000 single-digit draws, through the handlers and the in-memory window.
+// all 1000 single-digit draws, through the handlers and the in-memory window; the
+// bet list of one line; and the import and back-test of a history.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <random>
 #include <string>
+#include <variant>
 
 #include "adapters/memory/memory_ui.h"
+#include "engine/backtest.h"
+#include "engine/bets.h"
+#include "engine/history.h"
 #include "window/form_dz.h"
 
 namespace {
@@ -98,6 +104,105 @@ void HugePaste(benchmark::State& bench) {
     bench.SetComplexityN(bench.range(0));
 }
 BENCHMARK(HugePaste)->RangeMultiplier(8)->Range(1 << 8, 1 << 20)->Complexity(benchmark::oN);
+
+// The bet list of one line as the bet window and the command line make it: the line
+// read into its three groups, the 直选, 组三 and 组六 lists and the counts.
+void BetLists(benchmark::State& bench) {
+    Measure(bench, [&] {
+        const auto parsed = Bets::ParseLine("36-874-01259");
+        const auto& split = std::get<Bets::Split>(parsed);
+        const Bets::BetLists lists = Bets::ListBets(split);
+        benchmark::DoNotOptimize(lists.straight.data());
+        benchmark::DoNotOptimize(Bets::TouchingCount(split));
+        benchmark::DoNotOptimize(Bets::KeepChance(split));
+    });
+}
+BENCHMARK(BetLists);
+
+// The same from three draw digits typed in one box: the draw read, its line worked
+// out as "段  组" works it out, then the lists and counts.
+void BetListsOfADraw(benchmark::State& bench) {
+    Measure(bench, [&] {
+        const auto read = Bets::Read("1 2 3");
+        const auto& split = std::get<Bets::Reading>(read).split;
+        const Bets::BetLists lists = Bets::ListBets(split);
+        benchmark::DoNotOptimize(lists.straight.data());
+        benchmark::DoNotOptimize(Bets::TouchingCount(split));
+    });
+}
+BENCHMARK(BetListsOfADraw);
+// `draws` daily draws as a results page lists them, newest first: period, tab, the
+// three digits with blanks between, the date column after them.
+std::string HistoryText(std::int64_t draws) {
+    std::mt19937 generator(2024);
+    std::string text;
+    for (std::int64_t i = draws; i > 0; --i) {
+        text += std::to_string(2000000 + i) + "\t";
+        for (int d = 0; d < 3; ++d) text += std::to_string(generator() % 10) + " ";
+        text += "2024-01-01\r\n";
+    }
+    return text;
+}
+
+history::History Imported(const std::string& text) {
+    return std::get<history::History>(history::Import(text, history::Order::NewestFirst));
+}
+
+// What the view does with a pasted history: read it, then back-test it.
+void ImportAndBacktest(benchmark::State& bench) {
+    const std::string text = HistoryText(bench.range(0));
+    Measure(bench, [&] {
+        const backtest::Result result = backtest::Run(Imported(text));
+        benchmark::DoNotOptimize(result.rows.data());
+    });
+    bench.SetComplexityN(bench.range(0));
+}
+BENCHMARK(ImportAndBacktest)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void ImportOnly(benchmark::State& bench) {
+    const std::string text = HistoryText(bench.range(0));
+    Measure(bench, [&] { benchmark::DoNotOptimize(Imported(text).draws.data()); });
+}
+BENCHMARK(ImportOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BacktestOnly(benchmark::State& bench) {
+    const history::History history = Imported(HistoryText(bench.range(0)));
+    Measure(bench, [&] { benchmark::DoNotOptimize(backtest::Run(history).rows.data()); });
+}
+BENCHMARK(BacktestOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 64 KiB that read slowly, if anything does: one run of digits, single digits apart
+// without end, lines that are no draw, blank lines, a UTF-16 text.
+void ImportOf64KiB(benchmark::State& bench) {
+    const std::size_t size = 65536;
+    std::string text;
+    switch (bench.range(0)) {
+        case 0: text.assign(size, '7'); break;
+        case 1:
+            while (text.size() < size) text += "1 ";
+            break;
+        case 2:
+            while (text.size() < size) text += "x\n";
+            break;
+        case 3: text.assign(size, '\n'); break;
+        default:
+            text = "\xFF\xFE";
+            while (text.size() < size)
+                text += std::string(
+                    "1\0 \0"
+                    "2\0 \0"
+                    "3\0\n\0",
+                    12);
+            break;
+    }
+    Measure(bench, [&] { benchmark::DoNotOptimize(history::Import(text).index()); });
+}
+BENCHMARK(ImportOf64KiB)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

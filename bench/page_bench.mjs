@@ -1,8 +1,9 @@
 // Figures of the browser page: what a first visit transfers (raw and gzip); the time
 // from navigation start to the window ready for input against the browser's floor,
 // for a first visit and for a returning user, at full speed and with Chromium's CPU
-// throttled 4× (a mid-range phone); and one cut-group run through the page's own
-// event path. Prints figures; judges nothing.
+// throttled 4× (a mid-range phone); one cut-group run through the page's own event
+// path; and the bet lists and counts of one line in the bet window. Prints figures;
+// judges nothing.
 //   node bench/page_bench.mjs [ROUNDS [WARMUP]]   (default 31 and 3; needs
 //                                                  build/web/site, or SITE, and `npm ci`
 //                                                  in tests/adapters/web)
@@ -244,6 +245,67 @@ try {
   us('a change of Text6, which runs no handler', result.empty);
   console.log(`the cut-group run itself: ${(median(result.cutGroup) - median(result.empty)).toFixed(2)} µs ` +
     `(goal: under 5 µs); the line: ${result.line}`);
+
+  // ---- The bet lists and counts of one line: the bet window's box changes (an
+  // `input` event, as typing makes), and the change goes through the page's event
+  // queue and DispatchEvent into Form_Bets, which reads the line, works out the
+  // three lists, their counts, cost and chance, and writes them into the page (the
+  // notes, and the rows each list draws). Two lines take turns, so every change
+  // does the whole work. Timed in the page with performance.now: once in batches,
+  // the browser's layout left for later as typing leaves it, and once a change at a
+  // time with the page laid out afterwards (what the next frame would do).
+  const betsContext = await chromium.browser.createBrowserContext();
+  const betsPage = await betsContext.newPage();
+  await betsPage.goto(origin);
+  await ready(betsPage);
+  await betsPage.keyboard.down('Control');
+  await betsPage.keyboard.press('KeyB');
+  await betsPage.keyboard.up('Control');
+  await betsPage.waitForSelector('#Form_Bets:not([hidden])');
+  const bets = await betsPage.evaluate(async () => {
+    const box = document.getElementById('InputBox');
+    const frame = document.getElementById('Form_Bets');
+    const lines = ['36-874-01259', '09-145-23678'];
+    const change = (i) => {
+      box.value = lines[i % 2];
+      box.dispatchEvent(new InputEvent('input', { inputType: 'insertText' }));
+    };
+    const idle = async () => {
+      while (document.querySelector('[aria-busy]')) await new Promise((resolve) => setTimeout(resolve, 0));
+    };
+    const batch = async (count) => {
+      const start = performance.now();
+      for (let i = 0; i < count; i++) change(i);
+      await idle();
+      return ((performance.now() - start) / count) * 1000;
+    };
+    // One change, then the page laid out; the queue's steps are microtasks, so the
+    // wait for them spins on microtasks only.
+    const laidOut = async (count) => {
+      const start = performance.now();
+      for (let i = 0; i < count; i++) {
+        change(i);
+        while (frame.hasAttribute('aria-busy')) await null;
+        document.documentElement.getBoundingClientRect();
+      }
+      return ((performance.now() - start) / count) * 1000;
+    };
+    await batch(500);  // warm-up
+    const batched = [];
+    const single = [];
+    for (let i = 0; i < 7; i++) {
+      batched.push(await batch(5000));
+      single.push(await laidOut(2000));
+    }
+    const straight = document.querySelector('#StraightList [role=option]');
+    return { batched, single, status: document.getElementById('StatusNote').textContent,
+      count: straight.getAttribute('aria-setsize') };
+  });
+  await betsContext.close();
+  console.log('== The bet lists and counts of one line in the bet window (7 × 5000 and 7 × 2000 changes, µs each)');
+  us('a change of the box to its lists and counts written', bets.batched);
+  us('the same, one at a time, the page laid out after each', bets.single);
+  console.log(`(goal: under 200 µs); the last line: ${bets.count} 直选 bets, ${bets.status.split('\n')[0]}`);
 } finally {
   await chromium.close();
   await new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); });

@@ -8,9 +8,16 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Size first: -Oz with link-time optimisation in MinSizeRel (about 1 KB less after gzip).
-add_compile_options($<$<CONFIG:MinSizeRel>:-Oz> $<$<CONFIG:MinSizeRel>:-flto>)
-add_link_options($<$<CONFIG:MinSizeRel>:-Oz> $<$<CONFIG:MinSizeRel>:-flto>)
+# The page's release build, MinSizeRel: -O3 with link-time optimisation. Not -Oz,
+# though it is about 5 KB smaller after gzip: code built for size calls its small
+# functions instead of inlining them, and each such call that may throw goes out
+# through JavaScript (Emscripten's exceptions) and Asyncify's wrappers; the bet
+# lists of one line took four to six times as long (bench/README.md). CMake's -Os
+# for MinSizeRel goes too: emcc keeps the inlining limit of an -Os or -Oz on its
+# command line whatever -O follows.
+string(REPLACE "-Os" "" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")
+add_compile_options($<$<CONFIG:MinSizeRel>:-O3> $<$<CONFIG:MinSizeRel>:-flto>)
+add_link_options($<$<CONFIG:MinSizeRel>:-O3> $<$<CONFIG:MinSizeRel>:-flto>)
 
 # emcc runs its JavaScript optimiser under node at link time (-O2 and above); a node
 # that is not Debian's own does not look in /usr/share/nodejs for Debian's acorn.

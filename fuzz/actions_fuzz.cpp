@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!input.empty()) {
         const auto action = static_cast<unsigned char>(input.front());
         input.remove_prefix(1);
-        const Control focused = ui.Focused();
+        const Control focused = ui.Focused().As<Control>();
         const bool in_box = LayoutOf(focused).kind == ControlKind::TextBox;
         bool cleared = false;
         const std::string line_before = ui.Text(Control::Text6);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::string_view keys = Take(input, action / 8 % 4 + 1);
                 // The focus may move after each character, so type one at a time.
                 for (char key : keys) {
-                    const Control target = ui.Focused();
+                    const Control target = ui.Focused().As<Control>();
                     if (LayoutOf(target).kind == ControlKind::TextBox) typed[target] += key;
                     text6_edited |= target == Control::Text6;
                     ui.Type(std::string_view(&key, 1));
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ui.PressFocused();
                 break;
             default: {
-                const Control target = kFormDzControls[action / 8 % kFormDzControls.size()].id;
+                const Control target = kFormDzControls[action / 8 % kFormDzControls.size()].id.As<Control>();
                 cleared = target == Control::Command1;
                 ui.Click(target);
                 break;

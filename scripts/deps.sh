@@ -19,7 +19,7 @@ test_packages=(
   "${run_packages[@]}"
   "${web_packages[@]}"
   chromium                            # the browser the page's tests drive
-  googletest libgtest-dev libbenchmark-dev libxdamage-dev  # tests, benchmarks (the start-up probe)
+  googletest libgtest-dev libbenchmark-dev libxdamage-dev libxtst-dev  # tests, benchmarks (the X probes)
   strace valgrind                     # the start-up benchmark's system calls and instruction counts
   clang libclang-rt-14-dev            # sanitizers and libFuzzer
   clang-format clang-tidy             # the style check

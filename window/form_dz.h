@@ -1,31 +1,23 @@
-// The window Form_Dz's behaviour: its six handlers and the dispatch through which
-// every adapter delivers the toolkit's events to them.
+// The window Form_Dz's behaviour: its six handlers, and the menu entries that open
+// the bet window and the back-test window.
 #pragma once
 
-#include <exception>
-#include <string_view>
+#include <memory>
 
 #include "engine/windows_db.h"
-#include "window/port.h"
+#include "window/form.h"
+#include "window/form_layout.h"
 
-class Form_Dz {
+class Form_Backtest;
+class Form_Bets;
+
+class Form_Dz : public Form {
   public:
-    Form_Dz(UiOps& ui, WindowsDB::State& state) : ui_(ui), state_(state) {}
-    Form_Dz(const Form_Dz&) = delete;
-    Form_Dz& operator=(const Form_Dz&) = delete;
-
-    // Called by the adapter for every event a control raises (its row's `raises`);
-    // runs the control's handler for that event, if it has one. An error that leaves
-    // a handler becomes one report (error_report.h), shown through
-    // UiOps::ShowErrorReport, and the window keeps going. A change delivered while
-    // UiOps::SetText runs (nested in a handler's step) is handled at once, and its
-    // error stops the outer handler at that step instead. Never throws, so no
-    // exception crosses toolkit code.
-    void Dispatch(Control control, Event event) noexcept;
+    Form_Dz(UiOps& ui, WindowsDB::State& state);
+    ~Form_Dz() override;
 
   private:
-    void RunHandler(Control control, Event event);
-    void Report(const std::exception_ptr& error) noexcept;
+    void RunHandler(ControlId control, Event event) override;
 
     // Click of Command5 ("段  组"): a fresh cut group from the three draw digits.
     void OnCommand5Click();
@@ -37,14 +29,14 @@ class Form_Dz {
     void OnText1Change();
     void OnText2Change();
     void OnText3Change();
+    // The menu entry "断组投注": the bet window for the line in Text6.
+    void OnMenuBetsClick();
+    // The menu entry "回测": the back-test window.
+    void OnMenuBacktestClick();
 
     WindowsDB::Draw ReadDraw() const;
-    // UiOps::SetText, then stops this handler with any error the box's nested
-    // change handler raised.
-    void SetText(Control box, std::string_view text);
 
-    UiOps& ui_;
     WindowsDB::State& state_;
-    int setting_text_ = 0;  // Form_Dz::SetText steps under way, nested ones included
-    std::exception_ptr nested_error_;
+    std::unique_ptr<Form_Bets> bets_;          // made when the bet window first opens
+    std::unique_ptr<Form_Backtest> backtest_;  // made when the back-test window first opens
 };

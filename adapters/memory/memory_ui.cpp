@@ -2,50 +2,112 @@
 #include "adapters/memory/memory_ui.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
-#include "window/form_layout.h"
 #include "window/utf8.h"
 
-namespace {
-
-bool IsTextBox(Control control) { return LayoutOf(control).kind == ControlKind::TextBox; }
-
-}  // namespace
-
-MemoryUi::MemoryUi(SameText same_text) : same_text_(same_text), focus_(kFocusCycle.front()) {
-    for (const ControlLayout& layout : kFormDzControls) texts_.at(IndexOf(layout.id)) = layout.caption;
+MemoryUi::MemoryUi(SameText same_text, const WindowLayout& layout)
+    : UiOps(layout),
+      same_text_(same_text),
+      texts_(layout.controls.size()),
+      items_(layout.controls.size()),
+      focus_(layout.focus_cycle.front()) {
+    for (const ControlLayout& row : layout.controls) texts_.at(row.id.Index()) = row.caption;
 }
 
-std::string MemoryUi::BoxText(Control box) const { return texts_.at(IndexOf(box)); }
+bool MemoryUi::IsTextBox(ControlId control) const { return Layout().Row(control).kind == ControlKind::TextBox; }
 
-void MemoryUi::SetBoxText(Control box, std::string_view text) {
-    std::string& held = texts_.at(IndexOf(box));
+bool MemoryUi::TakesTyping(ControlId control) const {
+    const ControlKind kind = Layout().Row(control).kind;
+    return kind == ControlKind::TextBox || kind == ControlKind::TextArea;
+}
+
+void MemoryUi::Show() {
+    shown_ = true;
+    Focus(Layout().focus_cycle.front());
+}
+
+UiOps& MemoryUi::OpenWindow(const WindowLayout& layout) {
+    std::unique_ptr<MemoryUi>& window = opened_[&layout];
+    if (!window) {
+        window = std::make_unique<MemoryUi>(same_text_, layout);
+        window->clipboard_ = clipboard_;
+        window->kept_ = kept_;
+    }
+    return *window;
+}
+
+MemoryUi* MemoryUi::Opened(const WindowLayout& layout) const {
+    const auto found = opened_.find(&layout);
+    return found == opened_.end() ? nullptr : found->second.get();
+}
+
+void MemoryUi::CopyToClipboard(std::string_view text) { clipboard_->assign(text); }
+
+std::optional<ChosenFile> MemoryUi::ChooseTextFile(std::size_t max_bytes) {
+    std::optional<ChosenFile> file = std::exchange(next_file_, std::nullopt);
+    if (file && file->bytes.size() > max_bytes) {
+        file->size = file->bytes.size();
+        file->bytes.clear();
+        file->too_large = true;
+    }
+    return file;
+}
+
+std::optional<std::string> MemoryKeptFiles::Read(std::string_view name) {
+    const auto found = files.find(name);
+    if (found == files.end()) return std::nullopt;
+    return found->second;
+}
+
+void MemoryKeptFiles::Write(std::string_view name, std::string_view bytes) {
+    if (fail_writes) throw std::runtime_error("磁盘已满，历史没有保存。");
+    files.insert_or_assign(std::string(name), std::string(bytes));
+}
+
+std::string MemoryKeptFiles::SetAside(std::string_view name) {
+    const auto found = files.find(name);
+    if (found == files.end()) return {};
+    for (int n = 1;; ++n) {
+        std::string aside = std::string(name) + ".damaged-" + std::to_string(n);
+        if (files.count(aside) != 0) continue;
+        files.emplace(aside, std::move(found->second));
+        files.erase(found);
+        return aside;
+    }
+}
+
+void MemoryKeptFiles::Remove(std::string_view name) {
+    const auto found = files.find(name);
+    if (found != files.end()) files.erase(found);
+}
+
+std::string MemoryUi::ControlText(ControlId control) const { return texts_.at(control.Index()); }
+
+void MemoryUi::SetControlText(ControlId control, std::string_view text) {
+    std::string& held = texts_.at(control.Index());
     const bool changed = held != text;
     held = text;
-    if (changed || same_text_ == SameText::Notifies) Deliver(box, Event::Change);
+    if (IsTextBox(control) && (changed || same_text_ == SameText::Notifies)) Deliver(control, Event::Change);
 }
 
-void MemoryUi::MoveFocus(Control control) {
+void MemoryUi::SetListItems(ControlId list, const std::vector<std::string>& items) { items_.at(list.Index()) = items; }
+
+void MemoryUi::MoveFocus(ControlId control) {
     focus_ = control;
     focus_trail_.push_back(control);
 }
 
-void MemoryUi::ShowMessage(std::string_view text, std::string_view title) {
-    dialogs_.push_back({std::string(text), std::string(title), Dialog::Icon::None});
-}
-
-void MemoryUi::ShowErrorReport(std::string_view text, std::string_view title) noexcept {
-    try {
-        dialogs_.push_back({std::string(text), std::string(title), Dialog::Icon::Warning});
-    } catch (...) {
-        // Out of memory while recording: the report is lost, the window goes on.
-    }
+void MemoryUi::ShowBox(std::string_view text, std::string_view title, BoxIcon icon) {
+    dialogs_.push_back(
+        {std::string(text), std::string(title), icon == BoxIcon::Warning ? Dialog::Icon::Warning : Dialog::Icon::None});
 }
 
 void MemoryUi::Type(std::string_view characters) {
     while (!characters.empty()) {
         const std::string_view character = characters.substr(0, utf8::FirstCharLength(characters));
-        if (IsTextBox(focus_)) {
+        if (TakesTyping(focus_)) {
             ChangeByUser(focus_, Text(focus_).append(character));
         } else if (character == " ") {
             PressFocused();  // space presses a focused button
@@ -55,11 +117,11 @@ void MemoryUi::Type(std::string_view characters) {
 }
 
 void MemoryUi::Paste(std::string_view text) {
-    if (IsTextBox(focus_) && !text.empty()) ChangeByUser(focus_, Text(focus_).append(text));
+    if (TakesTyping(focus_) && !text.empty()) ChangeByUser(focus_, Text(focus_).append(text));
 }
 
 void MemoryUi::Backspace() {
-    if (!IsTextBox(focus_)) return;
+    if (!TakesTyping(focus_)) return;
     std::string text = Text(focus_);
     if (text.empty()) return;
     text.erase(text.size() - utf8::LastCharLength(text));
@@ -67,30 +129,36 @@ void MemoryUi::Backspace() {
 }
 
 void MemoryUi::Tab() {
-    const auto at = std::find(kFocusCycle.begin(), kFocusCycle.end(), focus_);
-    Focus(at == kFocusCycle.end() || at + 1 == kFocusCycle.end() ? kFocusCycle.front() : *(at + 1));
+    const auto cycle = Layout().focus_cycle;
+    const auto at = std::find(cycle.begin(), cycle.end(), focus_);
+    Focus(at == cycle.end() || at + 1 == cycle.end() ? cycle.front() : *(at + 1));
 }
 
 void MemoryUi::ShiftTab() {
-    const auto at = std::find(kFocusCycle.begin(), kFocusCycle.end(), focus_);
-    Focus(at == kFocusCycle.end() || at == kFocusCycle.begin() ? kFocusCycle.back() : *(at - 1));
+    const auto cycle = Layout().focus_cycle;
+    const auto at = std::find(cycle.begin(), cycle.end(), focus_);
+    Focus(at == cycle.end() || at == cycle.begin() ? cycle.back() : *(at - 1));
 }
 
 void MemoryUi::PressFocused() {
-    if (LayoutOf(focus_).raises == Event::Click) Deliver(focus_, Event::Click);
+    if (Layout().Row(focus_).kind == ControlKind::Button) Deliver(focus_, Event::Click);
 }
 
-void MemoryUi::Click(Control control) {
-    if (LayoutOf(control).focus_order == 0) return;  // labels take no focus and no click
+void MemoryUi::PressEnter() {
+    if (Layout().Row(focus_).kind == ControlKind::TextArea) ChangeByUser(focus_, Text(focus_).append("\n"));
+}
+
+void MemoryUi::Click(ControlId control) {
+    if (Layout().Row(control).focus_order == 0) return;  // labels and notes take no focus and no click
     Focus(control);
-    if (LayoutOf(control).raises == Event::Click) Deliver(control, Event::Click);
+    if (Layout().Row(control).kind == ControlKind::Button) Deliver(control, Event::Click);
 }
 
-void MemoryUi::ChangeByUser(Control box, std::string text) {
-    texts_.at(IndexOf(box)) = std::move(text);
+void MemoryUi::ChooseMenuItem(ControlId item) {
+    if (Layout().Row(item).kind == ControlKind::MenuItem) Deliver(item, Event::Click);
+}
+
+void MemoryUi::ChangeByUser(ControlId box, std::string text) {
+    texts_.at(box.Index()) = std::move(text);
     Deliver(box, Event::Change);
-}
-
-void MemoryUi::Deliver(Control control, Event event) {
-    if (form_ != nullptr && LayoutOf(control).raises == event) form_->Dispatch(control, event);
 }

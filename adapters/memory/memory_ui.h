@@ -1,15 +1,32 @@
-// The in-memory window: UiOps without a toolkit, plus the actions of a user (type,
-// paste, delete, Tab, press a button, click). Tests and fuzzers drive it, and it is
-// the reference that the real windows' replays are compared with.
+// The in-memory window: UiOps without a toolkit, for any window's table, plus the
+// actions of a user (type, paste, delete, Tab, press a button, click, choose a menu
+// entry). Tests and fuzzers drive it, and it is the reference that the real
+// windows' replays are compared with.
 #pragma once
 
-#include <array>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "window/form_dz.h"
+#include "window/form_layout.h"
 #include "window/port.h"
+
+// The files the in-memory program keeps: a map shared by its windows, whose writes
+// a test can make fail.
+class MemoryKeptFiles : public KeptFiles {
+  public:
+    std::optional<std::string> Read(std::string_view name) override;
+    // Throws, changing nothing, while fail_writes is set: as a full disk would.
+    void Write(std::string_view name, std::string_view bytes) override;
+    std::string SetAside(std::string_view name) override;
+    void Remove(std::string_view name) override;
+
+    std::map<std::string, std::string, std::less<>> files;
+    bool fail_writes = false;
+};
 
 class MemoryUi : public UiOps {
   public:
@@ -27,14 +44,18 @@ class MemoryUi : public UiOps {
         bool operator==(const Dialog&) const = default;
     };
 
-    explicit MemoryUi(SameText same_text = SameText::Silent);
+    explicit MemoryUi(SameText same_text = SameText::Silent, const WindowLayout& layout = kFormDz);
 
-    // Events go to `form` from now on; before, nothing handles them.
-    void Connect(Form_Dz& form) { form_ = &form; }
+    void Show() override;
+    UiOps& OpenWindow(const WindowLayout& layout) override;
+    void CopyToClipboard(std::string_view text) override;
+    // The file the user picks next time the window asks for one; nothing (as
+    // cancelled) unless a test said which.
+    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    MemoryKeptFiles& Kept() override { return *kept_; }
 
-    void ShowMessage(std::string_view text, std::string_view title) override;
-    void ShowErrorReport(std::string_view text, std::string_view title) noexcept override;
-
+    // The next ChooseTextFile gives `file` (nothing: the user cancels).
+    void PickNextFile(std::optional<ChosenFile> file) { next_file_ = std::move(file); }
     // What a user does, always to the control with the focus, as the keyboard would.
     // One change per character, each at the end of the focused box; on a focused
     // button a blank presses it and other characters do nothing.
@@ -44,28 +65,49 @@ class MemoryUi : public UiOps {
     void Tab();
     void ShiftTab();
     void PressFocused();  // space on a focused button clicks it
+    void PressEnter();    // a line break in a text area; nothing elsewhere
     // A mouse click: the control takes the focus, and a button is clicked.
-    void Click(Control control);
+    void Click(ControlId control);
+    // Chooses the menu entry `item` from the window's context menu, or by its key.
+    void ChooseMenuItem(ControlId item);
+    // Closes the window by its close box: hidden until shown again.
+    void Close() { shown_ = false; }
 
-    Control Focused() const { return focus_; }
+    bool Shown() const { return shown_; }
+    ControlId Focused() const { return focus_; }
     // Every control that took the focus, in order, nested moves included.
-    const std::vector<Control>& FocusTrail() const { return focus_trail_; }
+    const std::vector<ControlId>& FocusTrail() const { return focus_trail_; }
     // Every box shown, in order.
     const std::vector<Dialog>& Dialogs() const { return dialogs_; }
+    // The lines a list shows.
+    const std::vector<std::string>& Items(ControlId list) const { return items_.at(list.Index()); }
+    // What the last copy put on the clipboard, shared by every window of the program.
+    const std::string& Clipboard() const { return *clipboard_; }
+    // The window built from `layout` by OpenWindow, or nullptr before.
+    MemoryUi* Opened(const WindowLayout& layout) const;
 
   protected:
-    std::string BoxText(Control box) const override;
-    void SetBoxText(Control box, std::string_view text) override;
-    void MoveFocus(Control control) override;
+    std::string ControlText(ControlId control) const override;
+    void SetControlText(ControlId control, std::string_view text) override;
+    void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    void MoveFocus(ControlId control) override;
+    void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
   private:
-    void ChangeByUser(Control box, std::string text);
-    void Deliver(Control control, Event event);
+    void ChangeByUser(ControlId box, std::string text);
+    bool IsTextBox(ControlId control) const;
+    // A text box or text area: keys and pastes go into it.
+    bool TakesTyping(ControlId control) const;
 
     SameText same_text_;
-    Form_Dz* form_ = nullptr;
-    std::array<std::string, kControlCount> texts_;  // indexed by Control
-    Control focus_;
-    std::vector<Control> focus_trail_;
+    std::vector<std::string> texts_;               // indexed by control
+    std::vector<std::vector<std::string>> items_;  // a list's lines, indexed by control
+    ControlId focus_;
+    bool shown_ = false;
+    std::vector<ControlId> focus_trail_;
     std::vector<Dialog> dialogs_;
+    std::shared_ptr<std::string> clipboard_ = std::make_shared<std::string>();
+    std::shared_ptr<MemoryKeptFiles> kept_ = std::make_shared<MemoryKeptFiles>();
+    std::optional<ChosenFile> next_file_;
+    std::map<const WindowLayout*, std::unique_ptr<MemoryUi>> opened_;
 };

@@ -1,66 +1,79 @@
-// The Qt 6 Widgets window: Form_Dz built from the control table with real widgets,
-// and UiOps carried out on them.
+// The Qt 6 Widgets window: any window built from its control table with real
+// widgets, and UiOps carried out on them.
 #pragma once
 
 #include <QAccessible>
-#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "window/form_dz.h"
 #include "window/port.h"
 
+class QAction;
 class QLineEdit;
 class QString;
 class QWidget;
 
 class QtUi : public UiOps, private QAccessible::ActivationObserver {
   public:
-    // Builds the window and its controls from kFormDz and kFormDzControls, hidden
-    // and with no handler connected, so giving the controls their initial texts
-    // runs nothing.
-    QtUi();
+    // Builds the window and its controls from `layout`, hidden and with no handler
+    // connected, so giving the controls their initial texts runs nothing. A window
+    // with an `owner` is that window's own: it stays in front of it and closes with
+    // it.
+    explicit QtUi(const WindowLayout& layout, QtUi* owner = nullptr);
     ~QtUi() override;
     QtUi(const QtUi&) = delete;
     QtUi& operator=(const QtUi&) = delete;
 
-    // From now on every event a control raises goes to form.Dispatch: a box's
-    // QLineEdit::textChanged (typed, deleted, pasted or set by the program) and a
-    // button's QAbstractButton::clicked (mouse or keyboard).
-    void Connect(Form_Dz& form);
-
-    // Centres the window on its screen's available area, shows it and puts the
-    // focus into the first control of the focus order.
-    void Show();
-
-    void ShowMessage(std::string_view text, std::string_view title) override;
-    void ShowErrorReport(std::string_view text, std::string_view title) noexcept override;
+    // Centres the window (on its screen's available area, or over its owner), shows
+    // it and puts the focus into the first control of the focus order.
+    void Show() override;
+    UiOps& OpenWindow(const WindowLayout& layout) override;
+    void CopyToClipboard(std::string_view text) override;
+    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    // The main window's, in the application data folder; owned windows share it.
+    KeptFiles& Kept() override;
 
     QWidget& Window() const { return *window_; }
-    QWidget& Widget(Control control) const { return *widgets_.at(IndexOf(control)); }
+    QWidget& Widget(ControlId control) const { return *widgets_.at(control.Index()); }
+    // A menu entry of the window: its action, in the context menu and by its key.
+    QAction& Action(ControlId item) const;
+    // The window OpenWindow built from `layout`, or nullptr before.
+    QtUi* Opened(const WindowLayout& layout) const;
 
   protected:
-    std::string BoxText(Control box) const override;
-    void SetBoxText(Control box, std::string_view text) override;
-    void MoveFocus(Control control) override;
+    std::string ControlText(ControlId control) const override;
+    void SetControlText(ControlId control, std::string_view text) override;
+    void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    void MoveFocus(ControlId control) override;
+    void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
   private:
     void SetUpWindow();
     QWidget* CreateControl(const ControlLayout& row);
+    QAction* CreateMenuItem(const ControlLayout& row);
     void ChainFocusOrder();
-    void TieLabelsToTheirBoxes();
+    void TieLabelsToTheirControls();
+    // Every event a control raises goes to UiOps::Deliver: a box's
+    // QLineEdit::textChanged (typed, deleted, pasted or set by the program), a
+    // button's QAbstractButton::clicked (mouse or keyboard) and a menu entry's
+    // QAction::triggered.
+    void ConnectEvents();
     // The table's accessible names and descriptions on the controls.
     void NameControls();
     // QAccessible::ActivationObserver: assistive technology came (or went).
     void accessibilityActiveChanged(bool active) override;
     // The QLineEdit that the port's text box `box` is.
-    QLineEdit& LineEditOf(Control box) const;
-    void Deliver(Control control, Event event);
+    QLineEdit& LineEditOf(ControlId box) const;
 
+    QtUi* owner_;
     std::unique_ptr<QWidget> window_;
-    std::array<QWidget*, kControlCount> widgets_{};  // indexed by Control, owned by window_
-    Form_Dz* form_ = nullptr;
+    std::vector<QWidget*> widgets_;  // indexed by control, owned by window_; nullptr for a menu entry
+    std::vector<QAction*> actions_;  // indexed by control, owned by window_; a menu entry's, else nullptr
+    std::map<const WindowLayout*, std::unique_ptr<QtUi>> opened_;
+    std::unique_ptr<KeptFiles> kept_;
 };
 
 // Makes Chinese (PRC) the program's locale. Qt's own Simplified Chinese texts, which

@@ -16,7 +16,37 @@ const std::vector<std::string> kPastes = {"12", "-5", "32767", "-32768", "2", "1
 const std::vector<Control> kClickable = {Control::Text1, Control::Text2,    Control::Text3,
                                          Control::Text6, Control::Command5, Control::Command1};
 
+// In the bet window: keys of draws and lines, pastes of good and bad ones, and what
+// the mouse reaches there.
+const std::vector<std::string> kBetKeys = {"1", "2", "3", "6", "8", "0", " ", "-", ",", "x", "\uFF12"};
+const std::vector<std::string> kBetPastes = {"36-874-01259",    "1 2 3",        "2,2,2", "09--12345678",
+                                             "36-874-01245789", "27-1394-0568", "12",    "abc"};
+const std::vector<BetControl> kBetClickable = {BetControl::InputBox,     BetControl::SeparatorButton,
+                                               BetControl::CopyStraight, BetControl::CopyGroup3,
+                                               BetControl::CopyGroup6,   BetControl::Group3List};
+
+// In the back-test window: keys and pastes of histories, and what the mouse reaches
+// there (no file dialog).
+const std::vector<std::string> kHistoryKeys = {"1", "2", "3", "0", "9", " ", ",", "x", "\uFF15"};
+const std::vector<std::string> kHistoryPastes = {"1 2 3\n4 5 6\n0 0 0\n9 9 8\n",
+                                                 "2024001 123\n2024002 456\n",
+                                                 "期号 开奖号码\n",
+                                                 "2024001 999\n",
+                                                 "12\n",
+                                                 "2024003,0,0,0\n"};
+const std::vector<BacktestControl> kBacktestClickable = {BacktestControl::HistoryBox,   BacktestControl::RunButton,
+                                                         BacktestControl::RunButton,    BacktestControl::OrderButton,
+                                                         BacktestControl::ForgetButton, BacktestControl::CopyButton,
+                                                         BacktestControl::RowsTable};
+
+enum class Open { None, Bets, Backtest };
+
 }  // namespace
+
+bool IsCopyButton(ControlId control) {
+    return control == BetControl::CopyStraight || control == BetControl::CopyGroup3 ||
+           control == BetControl::CopyGroup6;
+}
 
 std::vector<Action> GenerateScript(std::uint32_t seed, int length) {
     std::mt19937 random(seed);
@@ -24,12 +54,27 @@ std::vector<Action> GenerateScript(std::uint32_t seed, int length) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
     std::vector<Action> script;
+    Open open = Open::None;
+    const auto of = [&](const std::vector<std::string>& main, const std::vector<std::string>& bets,
+                        const std::vector<std::string>& backtest) -> const std::vector<std::string>& {
+        return open == Open::Bets ? bets : open == Open::Backtest ? backtest : main;
+    };
     for (int i = 0; i < length; ++i) {
-        const std::size_t roll = pick(20);
-        if (roll < 7) {
-            script.push_back({ActionKind::Type, kKeys[pick(kKeys.size())]});
+        const std::size_t roll = pick(22);
+        if (roll >= 20) {
+            if (open == Open::None) {
+                script.push_back({roll == 20 ? ActionKind::OpenBets : ActionKind::OpenBacktest, ""});
+                open = roll == 20 ? Open::Bets : Open::Backtest;
+            } else {
+                script.push_back({open == Open::Bets ? ActionKind::CloseBets : ActionKind::CloseBacktest, ""});
+                open = Open::None;
+            }
+        } else if (roll < 7) {
+            const std::vector<std::string>& keys = of(kKeys, kBetKeys, kHistoryKeys);
+            script.push_back({ActionKind::Type, keys[pick(keys.size())]});
         } else if (roll < 8) {
-            script.push_back({ActionKind::Paste, kPastes[pick(kPastes.size())]});
+            const std::vector<std::string>& pastes = of(kPastes, kBetPastes, kHistoryPastes);
+            script.push_back({ActionKind::Paste, pastes[pick(pastes.size())]});
         } else if (roll < 9) {
             script.push_back({ActionKind::Backspace, ""});
         } else if (roll < 11) {
@@ -38,6 +83,10 @@ std::vector<Action> GenerateScript(std::uint32_t seed, int length) {
             script.push_back({ActionKind::ShiftTab, ""});
         } else if (roll < 14) {
             script.push_back({roll % 2 == 0 ? ActionKind::Enter : ActionKind::Escape, ""});
+        } else if (open == Open::Bets) {
+            script.push_back({ActionKind::Click, "", kBetClickable[pick(kBetClickable.size())]});
+        } else if (open == Open::Backtest) {
+            script.push_back({ActionKind::Click, "", kBacktestClickable[pick(kBacktestClickable.size())]});
         } else {
             script.push_back({ActionKind::Click, "", kClickable[pick(kClickable.size())]});
         }
@@ -49,23 +98,81 @@ std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool sam
     WindowsDB::State state;
     MemoryUi ui(same_text_notifies ? MemoryUi::SameText::Notifies : MemoryUi::SameText::Silent);
     Form_Dz form(ui, state);
-    ui.Connect(form);
+    MemoryUi* bets = nullptr;
+    MemoryUi* backtest = nullptr;
+    const auto active_window = [&]() -> MemoryUi& {
+        if (bets != nullptr && bets->Shown()) return *bets;
+        if (backtest != nullptr && backtest->Shown()) return *backtest;
+        return ui;
+    };
     std::vector<Snapshot> snapshots;
     for (const Action& action : script) {
-        const std::size_t dialogs = ui.Dialogs().size();
+        MemoryUi& active = active_window();
+        // The boxes each window had shown before the step; a window opened in the
+        // step had shown none.
+        const std::size_t main_before = ui.Dialogs().size();
+        const std::size_t bets_before = bets != nullptr ? bets->Dialogs().size() : 0;
+        const std::size_t backtest_before = backtest != nullptr ? backtest->Dialogs().size() : 0;
         switch (action.kind) {
-            case ActionKind::Type: ui.Type(action.text); break;
-            case ActionKind::Paste: ui.Paste(action.text); break;
-            case ActionKind::Backspace: ui.Backspace(); break;
-            case ActionKind::Tab: ui.Tab(); break;
-            case ActionKind::ShiftTab: ui.ShiftTab(); break;
-            case ActionKind::Enter:
-            case ActionKind::Escape: break;  // no default or cancel button
-            case ActionKind::Click: ui.Click(action.control); break;
+            case ActionKind::Type: active.Type(action.text); break;
+            case ActionKind::Paste: active.Paste(action.text); break;
+            case ActionKind::Backspace: active.Backspace(); break;
+            case ActionKind::Tab: active.Tab(); break;
+            case ActionKind::ShiftTab: active.ShiftTab(); break;
+            case ActionKind::Enter: active.PressEnter(); break;
+            case ActionKind::Escape: break;  // no cancel button
+            case ActionKind::Click: active.Click(action.control); break;
+            case ActionKind::OpenBets:
+                ui.ChooseMenuItem(Control::MenuBets);
+                bets = ui.Opened(kFormBets);
+                break;
+            case ActionKind::OpenBacktest:
+                ui.ChooseMenuItem(Control::MenuBacktest);
+                backtest = ui.Opened(kFormBacktest);
+                break;
+            case ActionKind::CloseBets:
+                if (bets != nullptr) bets->Close();
+                break;
+            case ActionKind::CloseBacktest:
+                if (backtest != nullptr) backtest->Close();
+                break;
         }
-        Snapshot snapshot{{}, ui.Focused(), {}};
+        const MemoryUi& now_active = active_window();
+        Snapshot snapshot{{}, std::string(now_active.Layout().Row(now_active.Focused()).name), {}, {}, {}, {}};
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) snapshot.texts.at(i) = ui.Text(kSnapshotBoxes.at(i));
-        snapshot.dialogs.assign(ui.Dialogs().begin() + static_cast<std::ptrdiff_t>(dialogs), ui.Dialogs().end());
+        for (const auto& [window, before] : {std::pair<const MemoryUi*, std::size_t>{&ui, main_before},
+                                             {bets, bets_before},
+                                             {backtest, backtest_before}}) {
+            if (window == nullptr) continue;
+            snapshot.dialogs.insert(snapshot.dialogs.end(),
+                                    window->Dialogs().begin() + static_cast<std::ptrdiff_t>(before),
+                                    window->Dialogs().end());
+        }
+        if (bets != nullptr) {
+            snapshot.bets.shown = bets->Shown();
+            for (std::size_t i = 0; i < kBetsTexts.size(); ++i)
+                snapshot.bets.texts.at(i) = bets->Text(kBetsTexts.at(i));
+            for (std::size_t i = 0; i < kBetsLists.size(); ++i) {
+                const std::vector<std::string>& items = bets->Items(kBetsLists.at(i));
+                snapshot.bets.counts.at(i) = items.size();
+                snapshot.bets.firsts.at(i) = items.empty() ? "" : items.front();
+            }
+        }
+        if (backtest != nullptr) {
+            snapshot.backtest.shown = backtest->Shown();
+            for (std::size_t i = 0; i < kBacktestTexts.size(); ++i) {
+                snapshot.backtest.texts.at(i) = backtest->Text(kBacktestTexts.at(i));
+            }
+            const std::vector<std::string>& rows = backtest->Items(BacktestControl::RowsTable);
+            snapshot.backtest.rows = rows.size();
+            snapshot.backtest.first_row = rows.empty() ? "" : rows.front();
+            const std::vector<std::string>& skipped = backtest->Items(BacktestControl::SkippedList);
+            snapshot.backtest.skipped = skipped.size();
+            snapshot.backtest.first_skipped = skipped.empty() ? "" : skipped.front();
+        }
+        const bool copies = (&active == bets && IsCopyButton(action.control)) ||
+                            (&active == backtest && action.control == BacktestControl::CopyButton);
+        if (action.kind == ActionKind::Click && copies) snapshot.copied = ui.Clipboard();
         snapshots.push_back(std::move(snapshot));
     }
     return snapshots;
@@ -73,7 +180,12 @@ std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool sam
 
 std::string Describe(const std::vector<Action>& script) {
     std::string lines;
+    const WindowLayout* active = &kFormDz;
     for (const Action& action : script) {
+        const WindowLayout& acted_on = *active;
+        if (action.kind == ActionKind::OpenBets) active = &kFormBets;
+        if (action.kind == ActionKind::OpenBacktest) active = &kFormBacktest;
+        if (action.kind == ActionKind::CloseBets || action.kind == ActionKind::CloseBacktest) active = &kFormDz;
         switch (action.kind) {
             case ActionKind::Type: lines += "type \"" + action.text + "\"\n"; break;
             case ActionKind::Paste: lines += "paste \"" + action.text + "\"\n"; break;
@@ -82,14 +194,18 @@ std::string Describe(const std::vector<Action>& script) {
             case ActionKind::ShiftTab: lines += "shift+tab\n"; break;
             case ActionKind::Enter: lines += "enter\n"; break;
             case ActionKind::Escape: lines += "escape\n"; break;
-            case ActionKind::Click: lines += "click " + std::string(LayoutOf(action.control).name) + "\n"; break;
+            case ActionKind::Click: lines += "click " + std::string(acted_on.Row(action.control).name) + "\n"; break;
+            case ActionKind::OpenBets: lines += "ctrl+b (open the bet window)\n"; break;
+            case ActionKind::CloseBets: lines += "close the bet window\n"; break;
+            case ActionKind::OpenBacktest: lines += "menu 回测 (open the back-test window)\n"; break;
+            case ActionKind::CloseBacktest: lines += "close the back-test window\n"; break;
         }
     }
     return lines;
 }
 
 std::string Describe(const Snapshot& snapshot) {
-    std::string text = "focus " + std::string(LayoutOf(snapshot.focus).name) + ";";
+    std::string text = "focus " + snapshot.focus + ";";
     for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
         text += " " + std::string(LayoutOf(kSnapshotBoxes[i]).name) + "=\"" + snapshot.texts[i] + "\"";
     }
@@ -97,5 +213,19 @@ std::string Describe(const Snapshot& snapshot) {
         text += dialog.icon == Dialog::Icon::Warning ? "; report " : "; message ";
         text += dialog.title + ": " + dialog.text;
     }
+    if (snapshot.bets.shown) {
+        text += "; bets:";
+        for (const std::string& shown : snapshot.bets.texts) text += " \"" + shown + "\"";
+        for (std::size_t i = 0; i < snapshot.bets.counts.size(); ++i) {
+            text += " " + std::to_string(snapshot.bets.counts.at(i)) + " from " + snapshot.bets.firsts.at(i);
+        }
+    }
+    if (snapshot.backtest.shown) {
+        text += "; backtest:";
+        for (const std::string& shown : snapshot.backtest.texts) text += " \"" + shown + "\"";
+        text += " rows " + std::to_string(snapshot.backtest.rows) + " from \"" + snapshot.backtest.first_row + "\"";
+        text += " skipped " + std::to_string(snapshot.backtest.skipped);
+    }
+    if (!snapshot.copied.empty()) text += "; copied " + std::to_string(snapshot.copied.size()) + " bytes";
     return text;
 }

@@ -73,10 +73,14 @@ struct Window {
 class WatchedUi : public MemoryUi {
   public:
     explicit WatchedUi(const WindowsDB::State& state) : state_(state) {}
-    void ShowMessage(std::string_view text, std::string_view title) override {
-        groups_at_message_.push_back(state_.DrawGroup);
-        MemoryUi::ShowMessage(text, title);
+
+  protected:
+    void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override {
+        if (icon == BoxIcon::None) groups_at_message_.push_back(state_.DrawGroup);
+        MemoryUi::ShowBox(text, title, icon);
     }
+
+  public:
     const std::vector<std::string>& GroupsAtMessage() const { return groups_at_message_; }
 
   private:
@@ -330,7 +334,7 @@ TEST(DigitEntry, APasteStaysWholeAndMovesTheFocusOnce) {
     window.ui.Paste("123");
     EXPECT_EQ(window.ui.Text(Control::Text1), "123");
     EXPECT_EQ(window.ui.Text(Control::Text2), "");
-    EXPECT_EQ(window.ui.FocusTrail(), std::vector<Control>{Control::Text2});
+    EXPECT_EQ(window.ui.FocusTrail(), std::vector<ControlId>{Control::Text2});
 }
 
 // Whether a box that is already empty reports its clearing is the toolkit's affair
@@ -345,8 +349,8 @@ TEST(ClearButton, EmptiesTheBoxesAndEndsInText1) {
 
         window.ui.Click(Control::Command1);
         EXPECT_EQ(window.Boxes(), (std::array<std::string, 3>{"", "", ""}));
-        const std::vector<Control> passed(window.ui.FocusTrail().end() - 4, window.ui.FocusTrail().end());
-        EXPECT_EQ(passed, (std::vector<Control>{Control::Text2, Control::Text3, Control::Command5, Control::Text1}));
+        const std::vector<ControlId> passed(window.ui.FocusTrail().end() - 4, window.ui.FocusTrail().end());
+        EXPECT_EQ(passed, (std::vector<ControlId>{Control::Text2, Control::Text3, Control::Command5, Control::Text1}));
         EXPECT_EQ(window.ui.Text(Control::Text6), "36-874-01259");
         EXPECT_EQ(window.state.DigitPool, before.DigitPool);
         EXPECT_EQ(window.state.DrawGroup, before.DrawGroup);
@@ -365,7 +369,7 @@ TEST(ClearButton, EmptiesTheBoxesAndEndsInText1) {
 // nested change handler ends the step that set the text.
 class FocusFailsAtCommand5 : public MemoryUi {
   protected:
-    void MoveFocus(Control control) override {
+    void MoveFocus(ControlId control) override {
         if (control == Control::Command5) throw std::runtime_error("Command5 cannot take the focus");
         MemoryUi::MoveFocus(control);
     }
@@ -391,17 +395,17 @@ TEST(Dispatch, ANestedChangeHandlerErrorStopsTheOuterHandler) {
 // deliver such an event, and Text2 refuses the focus meanwhile: that failure is
 // reported there and then, and stops nothing that comes after the box.
 class FailureInsideTheMessageBox : public MemoryUi {
-  public:
-    void ShowMessage(std::string_view text, std::string_view title) override {
-        MemoryUi::ShowMessage(text, title);
+  protected:
+    void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override {
+        MemoryUi::ShowBox(text, title, icon);
+        if (icon != BoxIcon::None) return;
         refuse_text2_ = true;
         Focus(Control::Text1);
         Paste("x");
         refuse_text2_ = false;
     }
 
-  protected:
-    void MoveFocus(Control control) override {
+    void MoveFocus(ControlId control) override {
         if (refuse_text2_ && control == Control::Text2) throw std::runtime_error("Text2 refuses the focus");
         MemoryUi::MoveFocus(control);
     }
@@ -428,12 +432,14 @@ TEST(Dispatch, AFailureInsideAMessageBoxIsReportedThereAndStopsNothingLater) {
     EXPECT_EQ(ui.Focused(), Control::Text1);
 }
 
-// The port lets handlers read and write text boxes only, and move the focus only to
-// the controls of the focus order, whatever the adapter.
+// The port lets handlers read and write the texts of boxes, notes and buttons only,
+// and move the focus only to the controls of the focus order, whatever the adapter.
 TEST(Port, RefusesAControlOfTheWrongKind) {
     MemoryUi ui;
     EXPECT_THROW(static_cast<void>(ui.Text(Control::Label7)), std::logic_error);
-    EXPECT_THROW(static_cast<void>(ui.Text(Control::Command5)), std::logic_error);
+    EXPECT_THROW(static_cast<void>(ui.Text(Control::MenuBets)), std::logic_error);
+    EXPECT_THROW(ui.SetItems(Control::Text1, {}), std::logic_error);
+    EXPECT_THROW(ui.Focus(Control::MenuBets), std::logic_error);
     EXPECT_THROW(ui.SetText(Control::Label8, "x"), std::logic_error);
     EXPECT_THROW(ui.Focus(Control::Label8), std::logic_error);
     EXPECT_EQ(ui.Text(Control::Text6), "");

@@ -2,7 +2,9 @@
 """The real duanzu as a screen reader meets it over AT-SPI: the window and every
 control with role, name and description, the labels tied to their boxes, the Tab
 order of the focused objects, the result line announced as it changes, and the
-message box "无法段组！" published as an alert with its text.
+message box "无法段组！" published as an alert with its text; then the bet window
+"断组投注", opened by the menu key: its controls, the lists and their items, the
+notes' texts, the Tab order, and the counts and copies announced as they change.
 
 Runs on an Xvfb, a D-Bus session bus and an AT-SPI bus and registry of its own.
 Usage: accessibility_test.py PATH_TO_DUANZU   (Debian's python3 with python3-gi and
@@ -34,6 +36,51 @@ EXPECTED_CONTROLS = [
 
 # Tab from the first box round to it again.
 EXPECTED_TAB_ORDER = ["第二个开奖号", "第三个开奖号", "断组结果", "Command3", "段  组", "清空", "第一个开奖号"]
+
+# The bet window's controls in its order: role, name, description, and for a box or
+# a list the label that names it.
+EXPECTED_BET_CONTROLS = [
+    ("label", "断组或开奖号：", "", None),
+    ("text", "断组或开奖号", "输入断组（如 36-874-01259）或三个开奖号（如 1 2 3），投注随之更新", "断组或开奖号："),
+    ("push button", "分隔：换行", "复制时投注之间的分隔：换行、空格或逗号，按一下换一种", None),
+    ("label", "三组数字", "", None),
+    ("label", "注数和机会", "", None),
+    ("label", "直选", "", None),
+    ("list", "直选", "断组成立的直选投注，从小到大", "直选"),
+    ("push button", "复制直选", "把直选投注复制到剪贴板", None),
+    ("label", "组三", "", None),
+    ("list", "组三", "断组成立的组三投注，从小到大", "组三"),
+    ("push button", "复制组三", "把组三投注复制到剪贴板", None),
+    ("label", "组六", "", None),
+    ("list", "组六", "断组成立的组六投注，从小到大", "组六"),
+    ("push button", "复制组六", "把组六投注复制到剪贴板", None),
+    ("label", "复制结果", "", None),
+]
+
+# Draw 2, 2, 2 makes the line 36-72-014589 (groups 36, 72 and 014589; the line alone
+# does not say that a draw digit found no candidate): 6·2·2·6 = 144 numbers touch all three groups, so 856 直选;
+# of the 120 sets of three different digits 24 take one from each group, so 96 组六;
+# all 90 组三. 012, 013 and 014 each miss a group.
+EXPECTED_NOTES_222 = {
+    "三组数字": "第一组 36，第二组 72，第三组 014589",
+    "注数和机会": "直选 856 注 1712 元，组三 90 注 180 元，组六 96 注 192 元，组选共 186 注 372 元\n"
+                 "随机开奖断组成立的机会 85.6%",
+    "复制结果": "",
+}
+EXPECTED_LISTS_222 = {"直选": (856, ["000", "001", "002"]), "组三": (90, ["001", "002", "003"]),
+                      "组六": (96, ["012", "013", "014"])}
+# Draw 1, 2, 3: 36-874-01259, sizes 2, 3, 5: 180 touch, 30 sets of three.
+COUNTS_123 = ("直选 820 注 1640 元，组三 90 注 180 元，组六 90 注 180 元，组选共 180 注 360 元\n"
+              "随机开奖断组成立的机会 82.0%")
+ASK_FOR_INPUT = "请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。"
+
+# Tab from the input box round to it again. A list, as it first takes the focus,
+# makes its first bet the current one: that bet is heard focused just before the list.
+EXPECTED_BET_TAB_ORDER = [("push button", "分隔：换行"), ("list", "直选"), ("push button", "复制直选"),
+                          ("list", "组三"), ("push button", "复制组三"), ("list", "组六"),
+                          ("push button", "复制组六"), ("text", "断组或开奖号")]
+EXPECTED_CURRENT_BETS = [("list item", "000"), ("list", "直选"), ("list item", "001"), ("list", "组三"),
+                         ("list item", "012"), ("list", "组六")]
 
 
 def wait_until(what, condition, seconds=10.0):
@@ -121,7 +168,8 @@ class ScreenReader:
         self.events = []
         # Registered before the program starts: Qt sends only events someone asked for.
         self.listener = Atspi.EventListener.new(self.hear)
-        for kind in ("object:state-changed:focused", "object:text-changed:insert", "window:activate"):
+        for kind in ("object:state-changed:focused", "object:state-changed:showing", "object:text-changed:insert",
+                     "window:activate"):
             self.listener.register(kind)
 
     def hear(self, event):
@@ -167,10 +215,87 @@ class ScreenReader:
                 return relation.get_target(0).get_name()
         return None
 
+    def label_for(self, accessible):
+        for relation in accessible.get_relation_set():
+            if relation.get_relation_type() == self.atspi.RelationType.LABEL_FOR:
+                return relation.get_target(0)
+        return None
+
+    def text_of(self, accessible):
+        if "Text" not in accessible.get_interfaces():
+            return None
+        return self.atspi.Text.get_text(accessible, 0, self.atspi.Text.get_character_count(accessible))
+
 
 def describe_controls(reader, window):
     return [(c.get_role_name(), c.get_name(), c.get_description(),
              reader.labelled_by(c) if c.get_role_name() == "text" else None) for c in reader.children(window)]
+
+
+def describe_bet_controls(reader, window):
+    """As describe_controls, a list named by the label that points at it: Qt's lists
+    publish no relation of their own."""
+    controls = reader.children(window)
+    named_by = {}
+    for control in controls:
+        target = reader.label_for(control) if control.get_role_name() == "label" else None
+        if target is not None and target.get_role_name() == "list":
+            named_by[target.get_name()] = control.get_name()
+    return [(c.get_role_name(), c.get_name(), c.get_description(),
+             reader.labelled_by(c) if c.get_role_name() == "text"
+             else named_by.get(c.get_name()) if c.get_role_name() == "list" else None) for c in controls]
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True, timeout=30)
+
+
+def check_bet_window(reader, application, check):
+    """The bet window, opened from "段  组" with the menu key on the line of draw 2, 2, 2."""
+    focused = lambda: [(e["role"], e["name"]) for e in reader.heard("object:state-changed:focused", detail=1)]
+    key("Menu")
+    reader.wait_for("the context menu", lambda: reader.heard("object:state-changed:showing", role="popup menu", detail=1))
+    key("Down")
+    reader.wait_for("the menu entry", lambda: focused()[-1][0] == "menu item")
+    check("menu entry", focused()[-1], ("menu item", "断组投注(B)…"))
+    key("Return")
+    reader.wait_for("the bet window", lambda: reader.heard("window:activate", name="断组投注"))
+    window = reader.children(application)[-1]
+    check("bet window role", window.get_role_name(), "frame")
+    check("bet window name", window.get_name(), "断组投注")
+    check("bet window controls", describe_bet_controls(reader, window), EXPECTED_BET_CONTROLS)
+    reader.wait_for("the focus in the input box", lambda: focused()[-1] == ("text", "断组或开奖号"))
+    controls = {(c.get_role_name(), c.get_name()): c for c in reader.children(window)}
+    check("input box text", reader.text_of(controls[("text", "断组或开奖号")]), "36-72-014589")
+    check("notes", {name: reader.text_of(controls[("label", name)]) for name in EXPECTED_NOTES_222},
+          EXPECTED_NOTES_222)
+    check("lists", {name: (controls[("list", name)].get_child_count(),
+                           [item.get_name() for item in reader.children(controls[("list", name)])[:3]])
+                    for name in EXPECTED_LISTS_222}, EXPECTED_LISTS_222)
+    check("list items", {item.get_role_name() for item in reader.children(controls[("list", "直选")])[:3]},
+          {"list item"})
+
+    start = len(focused())
+    for _ in EXPECTED_BET_TAB_ORDER:
+        before = len(focused())
+        key("Tab")
+        reader.wait_for("a focus move", lambda: len(focused()) > before)
+    reader.wait_for("the focus back in the input box", lambda: focused()[-1] == ("text", "断组或开奖号"))
+    heard = focused()[start:]
+    check("bet window Tab order", [h for h in heard if h[0] != "list item"], EXPECTED_BET_TAB_ORDER)
+    check("current bets", [h for h in heard if h[0] in ("list", "list item")], EXPECTED_CURRENT_BETS)
+
+    # The counts are announced as the input changes: a draw typed over the line,
+    # then a letter, then a copy.
+    said = lambda name: [e["data"] for e in reader.heard("object:text-changed:insert", name=name)]
+    key("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "30", "123"], check=True, timeout=30)
+    reader.wait_for("the new counts", lambda: COUNTS_123 in said("注数和机会"))
+    subprocess.run(["xdotool", "type", "--delay", "30", "x"], check=True, timeout=30)
+    reader.wait_for("what is wrong", lambda: "开奖号里的“x”不是数字。" + ASK_FOR_INPUT in said("注数和机会"))
+    key("BackSpace", "Tab", "Tab", "Tab", "space")
+    reader.wait_for("the copy", lambda: "已复制直选 820 注，每行一注。" in said("复制结果"))
+    check("focus on the copy button", focused()[-1], ("push button", "复制直选"))
 
 
 def check_as_a_screen_reader(binary, check):
@@ -224,6 +349,8 @@ def check_as_a_screen_reader(binary, check):
         check("line before the box is closed", "36-72-014589" in lines(), False)
         reader.atspi.Action.do_action(buttons[0], 0)
         reader.wait_for("the line after the box", lambda: "36-72-014589" in lines())
+
+        check_bet_window(reader, application, check)
     finally:
         if duanzu is not None and duanzu.poll() is None:
             duanzu.kill()

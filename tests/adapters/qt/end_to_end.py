@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """End-to-end run of the real duanzu binary under its own X server: window facts,
-a draw typed with xdotool, the result line read back through the clipboard, and
-a close that ends the process with 0.
+a draw typed with xdotool, the result line read back through the clipboard, the
+bet window opened by Ctrl+B (its X facts, a copied list read back, a screenshot),
+and a close of the main window that ends the process with 0.
 
-Usage: end_to_end.py PATH_TO_DUANZU
+Usage: end_to_end.py PATH_TO_DUANZU [SCREENSHOT_FOLDER]
 """
 import ctypes
 import ctypes.util
 import os
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 from harness import check, report, start_xvfb
 
@@ -38,6 +41,69 @@ def read_clipboard(env):
     return done.stdout if done.returncode == 0 and done.stdout else None
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def x11_library():
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def window_pixels(display_name, window, width, height):
+    """The window's client area as rows of RGB bytes, read from the X server (24-bit
+    TrueColor, 32 bits a pixel, as Xvfb's screen is here)."""
+    x11 = x11_library()
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    try:
+        image = x11.XGetImage(display, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image or image.contents.bits_per_pixel != 32:
+            raise RuntimeError("no 32-bit image of the window")
+        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
+        rows = []
+        for y in range(height):
+            row = data[y * image.contents.bytes_per_line:y * image.contents.bytes_per_line + 4 * width]
+            rgb = bytearray(3 * width)
+            rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]  # BGRX, least significant first
+            rows.append(bytes(rgb))
+        x11.XFree(image.contents.data)
+        x11.XFree(image)
+        return rows
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def write_png(path, rows):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    header = struct.pack(">IIBBBBB", len(rows[0]) // 3, len(rows), 8, 2, 0, 0, 0)  # 8-bit RGB
+    pixels = zlib.compress(b"".join(b"\0" + row for row in rows), 9)
+    with open(path, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+
+
+def settled_pixels(display_name, window, width, height):
+    """The window's pixels once two reads 200 ms apart agree: it has finished drawing."""
+    previous = None
+    for _ in range(50):
+        rows = window_pixels(display_name, window, width, height)
+        if rows == previous and len(set(rows)) > 1:
+            return rows
+        previous = rows
+        time.sleep(0.2)
+    raise AssertionError("the window never finished drawing")
+
+
 class XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -50,14 +116,11 @@ class XEvent(ctypes.Union):
 
 def close_window(display_name, window):
     """Asks the window to close as a window manager's close box does: WM_DELETE_WINDOW."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11 = x11_library()
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = x11.XOpenDisplay(display_name.encode())
     if not display:
         raise RuntimeError("cannot open " + display_name)
@@ -73,8 +136,14 @@ def close_window(display_name, window):
     x11.XCloseDisplay(display)
 
 
+def geometry_of(env, window):
+    return {key: int(value) for key, value in (line.split("=") for line in run(
+        env, "xdotool", "getwindowgeometry", "--shell", str(window)).split())}
+
+
 def main():
     binary = sys.argv[1]
+    screenshots = sys.argv[2] if len(sys.argv) > 2 else None
     started = []
     failures = []
     try:
@@ -109,6 +178,30 @@ def main():
         line = poll("the clipboard", lambda: read_clipboard(env))
         check(failures, "result line", line, "36-874-01259")
 
+        # Ctrl+B: the bet window for the line, owned by the main window, over its middle.
+        run(env, "xdotool", "key", "--delay", "30", "ctrl+b")
+        bets = poll("the bet window", lambda: next((int(w) for w in run(
+            env, "xdotool", "search", "--onlyvisible", "--pid", str(duanzu.pid)).split() if int(w) != window), None))
+        check(failures, "bet window caption", run(env, "xprop", "-id", str(bets), "_NET_WM_NAME").strip(),
+              '_NET_WM_NAME(UTF8_STRING) = "断组投注"')
+        check(failures, "bet window owner", run(env, "xprop", "-id", str(bets), "WM_TRANSIENT_FOR").strip(),
+              f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(window)}")
+        main_place, bets_place = geometry_of(env, window), geometry_of(env, bets)
+        check(failures, "bet window size", (bets_place["WIDTH"], bets_place["HEIGHT"]), (600, 448))
+        centre = lambda place, axis, size: 2 * place[axis] + place[size]
+        check(failures, "bet window over the main window's middle",
+              [abs(centre(bets_place, axis, size) - centre(main_place, axis, size)) <= 2
+               for axis, size in (("X", "WIDTH"), ("Y", "HEIGHT"))], [True, True])
+        if screenshots:
+            os.makedirs(screenshots, exist_ok=True)
+            write_png(os.path.join(screenshots, "bets.png"), settled_pixels(display, bets, 600, 448))
+        # The focus is in its input box: three Tabs reach "复制直选", space copies.
+        run(env, "xdotool", "key", "--delay", "30", "Tab", "Tab", "Tab", "space")
+        copied = poll("the copied bets", lambda: (lambda text: text if text and text != line else None)(
+            read_clipboard(env)))
+        check(failures, "copied 直选 bets", (copied[:8], copied.count("\n")), ("000\n001\n", 820))
+
+        # Closing the main window ends the program, the bet window with it.
         close_window(display, window)
         try:
             code = duanzu.wait(timeout=30)

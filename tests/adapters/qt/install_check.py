@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Installs a build tree into a scratch prefix and checks what a desktop needs: the
-binary, a desktop entry that names it and its icon, the icon in every hicolor
-size the entry can be shown at, the AppStream metainfo that software centres read
-beside the entry, and the manual pages.
+binary and the command-line program, a desktop entry that names it and its icon,
+the icon in every hicolor size the entry can be shown at, the AppStream metainfo
+that software centres read beside the entry, and the manual pages.
 
 Usage: install_check.py CMAKE_COMMAND BUILD_DIR
 """
@@ -71,9 +71,9 @@ def check_metainfo(path, entry_name):
     return failures
 
 
-def check_manual_page(path):
-    """A gzipped manual page duanzu(1) with the release's date and version; the
-    gzip header carries no time stamp, so rebuilds give the same package."""
+def check_manual_page(path, name="duanzu"):
+    """A gzipped manual page NAME(1) with the release's date and version; the gzip
+    header carries no time stamp, so rebuilds give the same package."""
     if not os.path.exists(path):
         return [f"no manual page at {path}"]
     with open(path, "rb") as raw:
@@ -82,10 +82,11 @@ def check_manual_page(path):
         return [f"{path} is not gzipped without a time stamp"]
     with gzip.open(path, "rt", encoding="utf-8") as page:
         text = page.read()
-    if not re.search(r'^\.TH DUANZU 1 "\d{4}-\d{2}-\d{2}" "DuanZu \d+\.\d+\.\d+"', text, re.MULTILINE):
-        return [f"{path} has no title line for duanzu(1) with date and version"]
-    if not re.search(r"^duanzu \\- \S", text, re.MULTILINE):
-        return [f"{path} has no name line 'duanzu \\- ...' for whatis and apropos"]
+    title = re.escape(name.upper())
+    if not re.search(rf'^\.TH {title} 1 "\d{{4}}-\d{{2}}-\d{{2}}" "DuanZu \d+\.\d+\.\d+"', text, re.MULTILINE):
+        return [f"{path} has no title line for {name}(1) with date and version"]
+    if not re.search(rf"^{re.escape(name)} \\- \S", text, re.MULTILINE):
+        return [f"{path} has no name line '{name} \\- ...' for whatis and apropos"]
     return []
 
 
@@ -94,9 +95,9 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as prefix:
         subprocess.run([cmake, "--install", build_dir, "--prefix", prefix], check=True, capture_output=True)
-        binary = os.path.join(prefix, "bin", "duanzu")
-        if not os.access(binary, os.X_OK):
-            failures.append("bin/duanzu missing or not executable")
+        for program in ("duanzu", "duanzu-cli"):
+            if not os.access(os.path.join(prefix, "bin", program), os.X_OK):
+                failures.append(f"bin/{program} missing or not executable")
 
         entry = configparser.ConfigParser(interpolation=None)
         entry.optionxform = str
@@ -119,6 +120,7 @@ def main():
         failures += check_metainfo(metainfo, section.get("Name"))
         for manual in (("man1",), ("zh_CN", "man1")):
             failures += check_manual_page(os.path.join(prefix, "share", "man", *manual, "duanzu.1.gz"))
+        failures += check_manual_page(os.path.join(prefix, "share", "man", "man1", "duanzu-cli.1.gz"), "duanzu-cli")
 
     return report(failures)
 

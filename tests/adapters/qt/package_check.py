@@ -20,13 +20,16 @@ from harness import report
 
 APP_ID = "io.github.duanzu.DuanZu"
 # What the package must carry besides what `cmake --install` checks (install_check.py):
-# the documents Debian asks of every package, the metainfo and the manual page.
+# the documents Debian asks of every package, the metainfo, the manual pages and the
+# command-line program.
 EXPECTED = [
     "usr/bin/duanzu",
+    "usr/bin/duanzu-cli",
     "usr/share/doc/duanzu/copyright",
     "usr/share/doc/duanzu/changelog.gz",
     f"usr/share/metainfo/{APP_ID}.metainfo.xml",
     "usr/share/man/man1/duanzu.1.gz",
+    "usr/share/man/man1/duanzu-cli.1.gz",
 ]
 
 

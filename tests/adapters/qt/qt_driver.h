@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "adapters/qt/qt_ui.h"
@@ -23,11 +26,10 @@ namespace qt_driver {
 // The program as main builds it: state, window, form, shown and active.
 struct Window {
     WindowsDB::State state;
-    QtUi ui;
+    QtUi ui{kFormDz};
     Form_Dz form{ui, state};
 
     Window() {
-        ui.Connect(form);
         ui.Show();
         if (!QTest::qWaitForWindowActive(&ui.Window())) ADD_FAILURE() << "the window never became active";
     }
@@ -53,6 +55,13 @@ struct Window {
         if (!QTest::qWaitForWindowActive(&ui.Window())) ADD_FAILURE() << "the window did not become active again";
     }
 };
+
+// Until `target` is the active window: a box that closed, a window that opened or
+// closed hands the keyboard over through the event loop. (QWindow::isActive would
+// not do: Qt counts an owned window active while its owner is.)
+inline bool WaitUntilActive(QWidget& target) {
+    return QTest::qWaitFor([&target] { return QApplication::activeWindow() == &target; });
+}
 
 inline std::string FocusName() {
     QWidget* focused = QApplication::focusWidget();
@@ -98,11 +107,18 @@ struct SeenBox {
 };
 
 // While alive, notes what each modal message box shows and closes it with its
-// first button, as a user would, so a handler waiting in the box goes on.
+// first button, as a user would, so a handler waiting in the box goes on; a file
+// dialog is cancelled.
 class ModalCloser {
   public:
     ModalCloser() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // A file dialog (the back-test window's 打开文件…) is cancelled, as the
+            // reference's user cancels it.
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                if (files->isVisible()) files->reject();
+                return;
+            }
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible()) return;
             SeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), box->icon(), {}};
@@ -121,6 +137,58 @@ class ModalCloser {
   private:
     QTimer timer_;
     std::vector<SeenBox> seen_;
+};
+
+// An entry of a menu as the user sees it: its caption and the key shown beside it;
+// a separator is "-".
+struct MenuEntry {
+    std::string text;
+    std::string key;
+    bool operator==(const MenuEntry&) const = default;
+};
+
+// While alive, waits for a popup menu to open, notes its entries and chooses the
+// one captioned `caption`, with a mouse click on it or by its access key (the
+// letter after "&"), as a user would.
+class MenuChooser {
+  public:
+    enum class By { Mouse, AccessKey };
+
+    MenuChooser(std::string caption, By by) : caption_(std::move(caption)), by_(by) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible()) return;
+            timer_.stop();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) {
+                    entries_.push_back({"-", ""});
+                    continue;
+                }
+                entries_.push_back({action->text().toStdString(),
+                                    action->shortcut().toString(QKeySequence::NativeText).toStdString()});
+                if (action->text().toStdString() == caption_) chosen = action;
+            }
+            if (chosen == nullptr) {
+                menu->close();
+                return;
+            }
+            if (by_ == By::Mouse) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            } else {
+                const qsizetype amp = chosen->text().indexOf(QLatin1Char('&'));
+                QTest::keyClick(menu, chosen->text().at(amp + 1).toLower().toLatin1());
+            }
+        });
+        timer_.start(0);
+    }
+    const std::vector<MenuEntry>& Entries() const { return entries_; }
+
+  private:
+    std::string caption_;
+    By by_;
+    QTimer timer_;
+    std::vector<MenuEntry> entries_;
 };
 
 }  // namespace qt_driver

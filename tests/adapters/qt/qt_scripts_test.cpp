@@ -5,17 +5,26 @@
 #include <malloc.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/adapters/qt/qt_driver.h"
 #include "tests/common/action_script.h"
+#include "window/backtest_layout.h"
+#include "window/bets_layout.h"
 #include "window/form_layout.h"
 
 namespace {
@@ -33,6 +42,9 @@ void KeyToFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 void CursorToEnd() {
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) KeyToFocused(Qt::Key_End);
+    if (qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()) != nullptr) {
+        KeyToFocused(Qt::Key_End, Qt::ControlModifier);
+    }
 }
 
 void TypeCharacter(const std::string& character) {
@@ -49,21 +61,96 @@ void TypeCharacter(const std::string& character) {
     QApplication::sendEvent(focused, &release);
 }
 
-Control FocusedControl() {
-    const std::string name = FocusName();
-    for (const ControlLayout& layout : kFormDzControls) {
-        if (layout.name == name) return layout.id;
+// The window the user acts in: the bet or back-test window while it shows, else
+// the main one.
+QtUi& Active(Window& window) {
+    for (const WindowLayout* layout : {&kFormBets, &kFormBacktest}) {
+        QtUi* opened = window.ui.Opened(*layout);
+        if (opened != nullptr && opened->Window().isVisible()) return *opened;
     }
-    ADD_FAILURE() << "the focus is on " << name;
-    return Control::Label7;
+    return window.ui;
+}
+
+void SettleOn(Window& window) {
+    QWidget& active = Active(window).Window();
+    if (!WaitUntilActive(active)) ADD_FAILURE() << active.objectName().toStdString() << " did not become active";
+}
+
+// The main window in front, as the user brings it there before using its menu.
+void MainToFront(Window& window) {
+    QWidget& main = window.ui.Window();
+    if (!main.isActiveWindow()) {
+        main.activateWindow();
+        if (!WaitUntilActive(main)) ADD_FAILURE() << "the main window did not come to the front";
+    }
+}
+
+// The main window's menu entry by its key, where the main window's focus is.
+void PressCtrlB(Window& window) {
+    MainToFront(window);
+    QWidget& main = window.ui.Window();
+    QWidget* focused = main.focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &main, Qt::Key_B, Qt::ControlModifier);
+}
+
+// A mouse click where the control shows its content: a text area's or a table's
+// viewport, which takes the click, or the control itself.
+void ClickOn(QWidget& control) {
+    auto* scrolled = qobject_cast<QAbstractScrollArea*>(&control);
+    QTest::mouseClick(scrolled != nullptr ? scrolled->viewport() : &control, Qt::LeftButton);
+}
+
+// What the back-test window shows, read from its widgets and models.
+BacktestView BacktestViewOf(const QtUi& backtest) {
+    BacktestView view;
+    view.shown = backtest.Window().isVisible();
+    view.texts.at(0) = static_cast<QPlainTextEdit&>(backtest.Widget(kBacktestTexts.at(0))).toPlainText().toStdString();
+    view.texts.at(1) = static_cast<QAbstractButton&>(backtest.Widget(kBacktestTexts.at(1))).text().toStdString();
+    view.texts.at(2) = static_cast<QLabel&>(backtest.Widget(kBacktestTexts.at(2))).text().toStdString();
+    view.texts.at(3) = static_cast<QLabel&>(backtest.Widget(kBacktestTexts.at(3))).text().toStdString();
+    const QAbstractItemModel& rows = *static_cast<QTableView&>(backtest.Widget(BacktestControl::RowsTable)).model();
+    view.rows = static_cast<std::size_t>(rows.rowCount());
+    for (int column = 0; view.rows > 0 && column < rows.columnCount(); ++column) {
+        if (column > 0) view.first_row += "\t";
+        view.first_row += rows.index(0, column).data().toString().toStdString();
+    }
+    const QAbstractItemModel& skipped = *static_cast<QListView&>(backtest.Widget(BacktestControl::SkippedList)).model();
+    view.skipped = static_cast<std::size_t>(skipped.rowCount());
+    view.first_skipped = view.skipped > 0 ? skipped.index(0, 0).data().toString().toStdString() : "";
+    return view;
+}
+
+// What the bet window shows, read from its widgets and its lists' models.
+BetsView ViewOf(const QtUi& bets) {
+    BetsView view;
+    view.shown = bets.Window().isVisible();
+    for (std::size_t i = 0; i < kBetsTexts.size(); ++i) {
+        QWidget& control = bets.Widget(kBetsTexts.at(i));
+        if (auto* box = qobject_cast<QLineEdit*>(&control)) {
+            view.texts.at(i) = box->text().toStdString();
+        } else if (auto* label = qobject_cast<QLabel*>(&control)) {
+            view.texts.at(i) = label->text().toStdString();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
+            view.texts.at(i) = button->text().toStdString();
+        }
+    }
+    for (std::size_t i = 0; i < kBetsLists.size(); ++i) {
+        const QAbstractItemModel* model = static_cast<QListView&>(bets.Widget(kBetsLists.at(i))).model();
+        view.counts.at(i) = static_cast<std::size_t>(model->rowCount());
+        view.firsts.at(i) = model->rowCount() > 0 ? model->index(0, 0).data().toString().toStdString() : "";
+    }
+    return view;
 }
 
 std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
+    // Every session starts without a kept history.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     Window window;
     ModalCloser modals;
     std::vector<Snapshot> snapshots;
     for (const Action& action : script) {
         const std::size_t seen = modals.Seen().size();
+        QtUi& active = Active(window);
         switch (action.kind) {
             case ActionKind::Type: TypeCharacter(action.text); break;
             case ActionKind::Paste:
@@ -79,10 +166,27 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             case ActionKind::ShiftTab: KeyToFocused(Qt::Key_Backtab, Qt::ShiftModifier); break;
             case ActionKind::Enter: KeyToFocused(Qt::Key_Return); break;
             case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
-            case ActionKind::Click: window.Click(std::string(LayoutOf(action.control).name).c_str()); break;
+            case ActionKind::Click: ClickOn(active.Widget(action.control)); break;
+            case ActionKind::OpenBets: PressCtrlB(window); break;
+            case ActionKind::OpenBacktest:
+                // Chosen from the main window's context menu.
+                MainToFront(window);
+                window.ui.Action(Control::MenuBacktest).trigger();
+                break;
+            case ActionKind::CloseBets:
+            case ActionKind::CloseBacktest:
+                // As the close box does: a close event, and the window hides.
+                if (QtUi* opened = window.ui.Opened(action.kind == ActionKind::CloseBets ? kFormBets : kFormBacktest)) {
+                    opened->Window().close();
+                }
+                break;
         }
-        if (modals.Seen().size() != seen) window.Settle();
-        Snapshot snapshot{{}, FocusedControl(), {}};
+        SettleOn(window);
+        const QtUi& now_active = Active(window);
+        Snapshot snapshot{{}, FocusName(), {}, {}, {}, {}};
+        if (QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() != &now_active.Window()) {
+            snapshot.focus += " (in another window)";
+        }
         for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
             snapshot.texts[i] = window.TextOf(std::string(LayoutOf(kSnapshotBoxes[i]).name).c_str());
         }
@@ -92,14 +196,29 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
             if (!warning && box.icon != QMessageBox::NoIcon) ADD_FAILURE() << "a box with another icon: " << box.text;
             snapshot.dialogs.push_back({box.text, box.title, warning ? Dialog::Icon::Warning : Dialog::Icon::None});
         }
+        if (const QtUi* bets = window.ui.Opened(kFormBets)) {
+            snapshot.bets = ViewOf(*bets);
+            if (action.kind == ActionKind::Click && &active == bets && IsCopyButton(action.control)) {
+                snapshot.copied = QGuiApplication::clipboard()->text().toStdString();
+            }
+        }
+        if (const QtUi* backtest = window.ui.Opened(kFormBacktest)) {
+            snapshot.backtest = BacktestViewOf(*backtest);
+            if (action.kind == ActionKind::Click && &active == backtest &&
+                action.control == BacktestControl::CopyButton) {
+                snapshot.copied = QGuiApplication::clipboard()->text().toStdString();
+            }
+        }
         snapshots.push_back(std::move(snapshot));
     }
     return snapshots;
 }
 
 TEST(QtSessions, RandomSessionsMatchTheReference) {
-    constexpr std::uint32_t kScripts = 300;
-    for (std::uint32_t seed = 1; seed <= kScripts; ++seed) {
+    // DUANZU_SESSIONS=N replays fewer.
+    const char* wanted = std::getenv("DUANZU_SESSIONS");
+    const std::uint32_t scripts = wanted != nullptr ? static_cast<std::uint32_t>(std::atoi(wanted)) : 300;
+    for (std::uint32_t seed = 1; seed <= scripts; ++seed) {
         const std::vector<Action> script = GenerateScript(seed, 25);
         const std::vector<Snapshot> expected = ReplayInMemory(script, false);
         const std::vector<Snapshot> seen = ReplayInQt(script);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <cstdio>
 
 #include "adapters/qt/qt_ui.h"
@@ -12,6 +13,9 @@ int main(int argc, char* argv[]) {
     // Listing the tests (CTest's discovery at build time) needs no display.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("duanzu-tests"));
+    // Kept files go to a test folder (~/.qttest), never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     UseChineseLocale();
     if (!QFile::exists(QtChineseTextsPath())) {
         fprintf(stderr, "%s not found\n", qPrintable(QtChineseTextsPath()));

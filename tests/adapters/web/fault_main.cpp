@@ -19,16 +19,18 @@ EM_JS(void, PageThrow, (), { throw new Error('a page function threw under a hand
 
 class FaultyUi : public WebUi {
   public:
-    void ShowErrorReport(std::string_view text, std::string_view title) noexcept override {
-        WebUi::ShowErrorReport(text, title);
+    FaultyUi() : WebUi(kFormDz) {}
+
+  protected:
+    void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override {
+        WebUi::ShowBox(text, title, icon);
         if (text.find("“after”") != std::string_view::npos) std::abort();
     }
 
-  protected:
     // "abort", "terminate", "trap" (WebAssembly's unreachable) and "throw" (from a
     // page function) stop the handler that reads the box.
-    std::string BoxText(Control box) const override {
-        std::string text = WebUi::BoxText(box);
+    std::string ControlText(ControlId control) const override {
+        std::string text = WebUi::ControlText(control);
         if (text == "abort") std::abort();
         if (text == "terminate") std::terminate();
         if (text == "trap") __builtin_trap();
@@ -43,7 +45,6 @@ int main() {
     static WindowsDB::State state;
     static FaultyUi ui;
     static Form_Dz form(ui, state);
-    ui.Connect(form);
     ui.Show();
     return 0;
 }

@@ -376,6 +376,10 @@ test('screen readers: every control named and described, the boxes alerts with t
     { role: 'button', name: '清空', description: '清空三个开奖号', live: '' },
     { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: '' },
     { role: 'button', name: 'Command3', description: '重算补数对和其余数字，保留上次的开奖组', live: '' },
+    // The menu entries below the frame, named without their key hints.
+    { role: 'button', name: '断组投注(B)…', description: '按断组结果列出直选、组三、组六投注，算出注数和金额', live: '' },
+    { role: 'button', name: '回测(H)…', description: '用历史开奖检验断组：每期的断组在下一期是否成立，与随机开奖的机会对照',
+      live: '' },
   ]);
   await enterDraw(page, ['2', '2', '2']);
   await page.click('#Command5');
@@ -714,22 +718,27 @@ test('a narrow screen with a mouse: the whole window scales to the width, its la
   await done();
 });
 
-// The size of each control's target on the screen, in CSS pixels, and its keyboard hint.
-const targets = (page) => page.evaluate(() => Object.fromEntries(
-  [...document.querySelectorAll('.client > input, .client > button')].map((control) => {
+// The size of each control's target on the main window, its menu entries included,
+// in CSS pixels, and its keyboard hint.
+const targets = (page) => page.evaluate(() => {
+  const controls = document.querySelectorAll('#Form_Dz .client > input, #Form_Dz .client > button, #Form_Dz .menu > button');
+  return Object.fromEntries([...controls].map((control) => {
     const rect = control.getBoundingClientRect();
     return [control.id, { width: rect.width, height: rect.height, keypad: control.inputMode }];
-  })));
+  }));
+});
 
 test('a phone, 360 × 640 with touch: every target at least 44 × 44, the keypad for the draw boxes, a draw typed and cut by taps', async () => {
   const { page, done } = await openPage({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
   const seen = await targets(page);
-  assert.deepEqual(Object.keys(seen).sort(), ['Command1', 'Command3', 'Command5', 'Text1', 'Text2', 'Text3', 'Text6']);
+  assert.deepEqual(Object.keys(seen).sort(),
+    ['Command1', 'Command3', 'Command5', 'MenuBacktest', 'MenuBets', 'Text1', 'Text2', 'Text3', 'Text6']);
   for (const [name, { width, height }] of Object.entries(seen)) {
     assert.ok(width >= 44 && height >= 44, `${name} is ${width} × ${height}`);
   }
   assert.deepEqual(Object.fromEntries(Object.entries(seen).map(([name, { keypad }]) => [name, keypad])),
-    { Text1: 'numeric', Text2: 'numeric', Text3: 'numeric', Command5: '', Command1: '', Text6: '', Command3: '' });
+    { Text1: 'numeric', Text2: 'numeric', Text3: 'numeric', Command5: '', Command1: '', Text6: '', Command3: '',
+      MenuBets: '', MenuBacktest: '' });
   const facts = await page.evaluate(() => {
     const visible = (name) => {
       const rect = document.getElementById(name).getBoundingClientRect();
@@ -791,5 +800,457 @@ test('screenshot of the page after draw 1, 2, 3', async () => {
   for (const digit of '123') await key(page, digit);
   await key(page, 'Space');
   await page.screenshot({ path: join(screenshots, 'page.png') });
+  await done();
+});
+
+// ---- The bet window "断组投注" ------------------------------------------------
+
+async function ctrlB(page) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyB');
+  await page.keyboard.up('Control');
+  await settled(page);
+}
+
+// The bet window's texts, and each list's item count (every drawn row says it) and
+// the rows it draws, in order.
+const betView = (page) => page.evaluate(() => {
+  const frame = document.getElementById('Form_Bets');
+  if (!frame) return null;
+  const text = (name) => {
+    const control = document.getElementById(name);
+    return control instanceof HTMLInputElement ? control.value : control.textContent;
+  };
+  const list = (name) => {
+    const rows = [...document.querySelectorAll(`#${name} [role=option]:not([hidden])`)]
+      .sort((a, b) => Number(a.getAttribute('aria-posinset')) - Number(b.getAttribute('aria-posinset')));
+    return { count: rows.length === 0 ? 0 : Number(rows[0].getAttribute('aria-setsize')),
+      rows: rows.map((row) => row.textContent) };
+  };
+  return {
+    shown: !frame.hidden,
+    input: text('InputBox'),
+    groups: text('GroupsNote'),
+    status: text('StatusNote'),
+    copied: text('CopyNote'),
+    separator: text('SeparatorButton'),
+    straight: list('StraightList'),
+    group3: list('Group3List'),
+    group6: list('Group6List'),
+  };
+});
+
+const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
+
+const kAskForInput = '请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。';
+
+// The main window's frame, its menu bar and the bet window's frame, in CSS pixels.
+const frames = (page) => page.evaluate(() => {
+  const rect = (element) => {
+    const box = element.getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+  };
+  const bets = document.getElementById('Form_Bets');
+  return {
+    main: rect(document.getElementById('Form_Dz')),
+    menu: rect(document.getElementById('MenuBets')),
+    bets: bets && !bets.hidden ? rect(bets) : null,
+  };
+});
+
+test('the bet window opens by the button below the window and by Ctrl+B; its close box gives the focus back', async () => {
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  // The menu entry: a button below the frame with its caption (no "&") and its key.
+  const menu = await page.$eval('#MenuBets', (button) => ({
+    text: button.firstChild.textContent,
+    key: button.querySelector('.key').textContent,
+    visible: button.checkVisibility(),
+  }));
+  assert.deepEqual(menu, { text: '断组投注(B)…', key: 'Ctrl+B', visible: true });
+  const before = await frames(page);
+  assert.ok(before.menu.top >= before.main.bottom, 'the button stands below the window frame');
+  assert.equal(before.bets, null, 'no bet window yet');
+
+  // By mouse, on an empty result box: the box of the bet window takes the focus
+  // and asks for a draw or a line.
+  await page.click('#MenuBets');
+  await settled(page);
+  let view = await betView(page);
+  assert.equal(view.shown, true);
+  assert.equal(await focusName(page), 'InputBox');
+  assert.equal(view.input, '');
+  assert.equal(view.status, '没有输入。' + kAskForInput);
+  assert.deepEqual([view.straight.count, view.group3.count, view.group6.count], [0, 0, 0]);
+  assert.equal(await page.$eval('#Form_Bets .caption .title', (title) => title.textContent), '断组投注');
+  const opened = await frames(page);
+  assert.ok(opened.bets.top >= opened.menu.bottom, 'the bet window stands below the main window and its button');
+  assert.equal(await page.$eval('#Form_Dz', (frame) => frame.hidden), false, 'the main window stays');
+
+  // Its close box hides it and gives the focus back to Text1, which had it.
+  await page.click('#Form_Bets .caption .close');
+  await settled(page);
+  assert.equal((await betView(page)).shown, false);
+  assert.equal(await focusName(page), 'Text1');
+
+  // By key, from Text2; the main window's focus and boxes are left as they were.
+  await key(page, '1');
+  assert.equal(await focusName(page), 'Text2');
+  await ctrlB(page);
+  assert.equal((await betView(page)).shown, true);
+  assert.equal(await focusName(page), 'InputBox');
+  // Ctrl+B in the bet window opens it again: its box takes the focus.
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'SeparatorButton');
+  await ctrlB(page);
+  assert.equal(await focusName(page), 'InputBox');
+  await page.click('#Form_Bets .caption .close');
+  await settled(page);
+  assert.equal(await focusName(page), 'Text2');
+  assert.deepEqual(await boxes(page), ['1', '', '', '']);
+  await done();
+});
+
+test('Ctrl+B chooses nothing while a box is open', async () => {
+  const { page, done } = await openPage();
+  await enterDraw(page, ['2', '2', '2']);
+  await page.click('#Command5');
+  await settled(page);
+  assert.equal((await openBox(page)).text, '无法段组！');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyB');
+  await page.keyboard.up('Control');
+  await key(page, 'Enter');
+  assert.equal(await textOf(page, 'Text6'), '36-72-014589');
+  assert.equal(await betView(page), null, 'the key was not kept for later either');
+  await ctrlB(page);
+  assert.equal((await betView(page)).input, '36-72-014589');
+  await done();
+});
+
+test('the bet window: captions and pixel places in its client area, its Tab cycle', async () => {
+  const rows = [
+    // name, element, caption or text, left, top, width, height (pixels at 96 dpi:
+    // 15 twips to a pixel); a label's size follows its caption
+    ['LabelInput', 'DIV', '断组或开奖号：', 8, 14],
+    ['InputBox', 'INPUT', '', 128, 10, 288, 20],
+    ['SeparatorButton', 'BUTTON', '分隔：换行', 428, 10, 164, 20],
+    ['GroupsNote', 'DIV', '', 8, 40, 584, 18],
+    ['StatusNote', 'DIV', '没有输入。' + kAskForInput, 8, 60, 584, 36],
+    ['LabelStraight', 'DIV', '直选', 8, 106],
+    ['StraightList', 'DIV', '', 8, 122, 188, 260],
+    ['CopyStraight', 'BUTTON', '复制直选', 8, 390, 188, 24],
+    ['LabelGroup3', 'DIV', '组三', 206, 106],
+    ['Group3List', 'DIV', '', 206, 122, 188, 260],
+    ['CopyGroup3', 'BUTTON', '复制组三', 206, 390, 188, 24],
+    ['LabelGroup6', 'DIV', '组六', 404, 106],
+    ['Group6List', 'DIV', '', 404, 122, 188, 260],
+    ['CopyGroup6', 'BUTTON', '复制组六', 404, 390, 188, 24],
+    ['CopyNote', 'DIV', '', 8, 422, 584, 18],
+  ];
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  await ctrlB(page);
+  const seen = await page.evaluate((names) => {
+    const client = document.querySelector('#Form_Bets .client').getBoundingClientRect();
+    const places = names.map(([name, , , , , width]) => {
+      const control = document.getElementById(name);
+      const rect = control.getBoundingClientRect();
+      const row = [name, control.tagName, control.tagName === 'INPUT' ? control.value : control.textContent,
+        rect.x - client.x, rect.y - client.y];
+      return width === undefined ? row : [...row, rect.width, rect.height];
+    });
+    return { client: [client.width, client.height], places };
+  }, rows);
+  assert.deepEqual(seen.client, [600, 448]);
+  assert.deepEqual(seen.places, rows);
+  const cycle = [];
+  for (let i = 0; i < 8; i++) {
+    await key(page, 'Tab');
+    cycle.push(await focusName(page));
+  }
+  assert.deepEqual(cycle, ['SeparatorButton', 'StraightList', 'CopyStraight', 'Group3List', 'CopyGroup3',
+    'Group6List', 'CopyGroup6', 'InputBox']);
+  await shiftTab(page);
+  assert.equal(await focusName(page), 'CopyGroup6');
+  await done();
+});
+
+test('typing a line or a draw fills the lists, counts, cost and chance', async (t) => {
+  // Worked by hand. 36-874-01259 (sizes 2, 3, 5): 6·2·3·5 = 180 numbers take a digit
+  // from each group, 820 直选 keep the cut; 120 − 30 = 90 组六, all 90 组三; 82.0 %.
+  // The lists start 000 … (034 touches all three), 001 …, 012 013 014 … 019 023.
+  // Draw 2, 2, 2 gives 36-72-014589 (sizes 2, 2, 6, its third digit without a
+  // candidate): 144 touch, 856 直选, 120 − 24 = 96 组六, 85.6 %. 09--12345678 has
+  // an empty draw group: nothing touches three groups.
+  const rows = [
+    ['a line typed', '36-874-01259', '第一组 36，第二组 874，第三组 01259',
+      '直选 820 注 1640 元，组三 90 注 180 元，组六 90 注 180 元，组选共 180 注 360 元\n随机开奖断组成立的机会 82.0%',
+      [820, 90, 90], ['000', '001', '002', '003'], ['001', '002', '003', '004'],
+      ['012', '013', '014', '015', '016', '017', '018', '019', '023']],
+    ['a draw typed with blanks', '1 2 3', '第一组 36，第二组 874，第三组 01259',
+      '直选 820 注 1640 元，组三 90 注 180 元，组六 90 注 180 元，组选共 180 注 360 元\n随机开奖断组成立的机会 82.0%',
+      [820, 90, 90], ['000', '001', '002', '003'], ['001', '002', '003', '004'], ['012', '013', '014', '015']],
+    ['a draw without a candidate for its third digit', '2,2,2', '第一组 36，第二组 72，第三组 014589',
+      '无法段组！第三个开奖号找不到可用的数字，开奖组不足三个数字。\n' +
+      '直选 856 注 1712 元，组三 90 注 180 元，组六 96 注 192 元，组选共 186 注 372 元\n随机开奖断组成立的机会 85.6%',
+      [856, 90, 96], ['000', '001', '002', '003'], ['001', '002', '003', '004'], ['012', '013', '014', '015']],
+    ['an empty draw group', '09--12345678', '第一组 09，第二组（空），第三组 12345678',
+      '直选 1000 注 2000 元，组三 90 注 180 元，组六 120 注 240 元，组选共 210 注 420 元\n随机开奖断组成立的机会 100.0%',
+      [1000, 90, 120], ['000', '001', '002', '003'], ['001', '002', '003', '004'], ['012', '013', '014', '015']],
+  ];
+  for (const [name, typed, groups, status, counts, straight, group3, group6] of rows) {
+    await t.test(name, async () => {
+      const { page, done } = await openPage({ width: 1280, height: 800 });
+      await ctrlB(page);
+      for (const character of typed) await key(page, character === ' ' ? 'Space' : character);
+      const view = await betView(page);
+      assert.equal(view.input, typed);
+      assert.equal(view.groups, groups);
+      assert.equal(view.status, status);
+      assert.deepEqual([view.straight.count, view.group3.count, view.group6.count], counts);
+      assert.deepEqual(view.straight.rows.slice(0, straight.length), straight);
+      assert.deepEqual(view.group3.rows.slice(0, group3.length), group3);
+      assert.deepEqual(view.group6.rows.slice(0, group6.length), group6);
+      // Only the rows in view are drawn: a 260-pixel list of 16-pixel rows.
+      assert.ok(view.straight.rows.length <= 18, `${view.straight.rows.length} rows drawn`);
+      assert.equal(await focusName(page), 'InputBox', 'typing keeps the focus in the box');
+      await done();
+    });
+  }
+});
+
+test('a list is read and moved through by keys: its rows follow, the last is 999', async () => {
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  await ctrlB(page);
+  await paste(page, '36-874-01259');
+  await key(page, 'Tab');
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'StraightList');
+  const active = () => page.$eval('#StraightList', (list) => {
+    const row = document.getElementById(list.getAttribute('aria-activedescendant'));
+    return row ? [row.textContent, row.getAttribute('aria-posinset'), row.getAttribute('aria-selected')] : null;
+  });
+  assert.deepEqual(await active(), ['000', '1', 'true'], 'the first row is active once the list has the focus');
+  await key(page, 'ArrowDown');
+  await key(page, 'ArrowDown');
+  assert.deepEqual(await active(), ['002', '3', 'true']);
+  await key(page, 'End');
+  assert.deepEqual(await active(), ['999', '820', 'true']);
+  const drawn = await betView(page);
+  assert.ok(drawn.straight.rows.includes('999') && !drawn.straight.rows.includes('000'), 'the rows follow the scroll');
+  await key(page, 'Home');
+  assert.deepEqual(await active(), ['000', '1', 'true']);
+  // No key typed into a list changes anything.
+  await key(page, '5');
+  await key(page, 'Space');
+  assert.equal((await betView(page)).input, '36-874-01259');
+  assert.equal(await focusName(page), 'StraightList');
+  await done();
+});
+
+test('the copy buttons put their list on the clipboard, with the separator chosen', async () => {
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  await ctrlB(page);
+  await paste(page, '36-874-01259');
+  await click(page, 'CopyGroup6');
+  let copied = await clipboardText(page);
+  assert.equal(copied.slice(0, 16), '012\n013\n014\n015\n');
+  assert.equal(copied.length, 90 * 4, '90 bets, each ending its line');
+  assert.ok(!copied.includes('034'), '034 touches all three groups');
+  assert.equal((await betView(page)).copied, '已复制组六 90 注，每行一注。');
+  assert.equal(await focusName(page), 'CopyGroup6');
+
+  await click(page, 'SeparatorButton');
+  assert.equal((await betView(page)).separator, '分隔：空格');
+  await click(page, 'CopyGroup3');
+  copied = await clipboardText(page);
+  assert.equal(copied.slice(0, 12), '001 002 003 ');
+  assert.equal(copied.length, 90 * 4 - 1);
+  assert.equal((await betView(page)).copied, '已复制组三 90 注，以空格分隔。');
+
+  // By keyboard: the separator button once more, then Tab to 复制直选 and Space.
+  await click(page, 'SeparatorButton');
+  assert.equal((await betView(page)).separator, '分隔：逗号');
+  await key(page, 'Tab');
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'CopyStraight');
+  await key(page, 'Space');
+  copied = await clipboardText(page);
+  assert.equal(copied.slice(0, 12), '000,001,002,');
+  assert.equal(copied.length, 820 * 4 - 1);
+  assert.ok(copied.endsWith(',998,999'));
+  assert.equal((await betView(page)).copied, '已复制直选 820 注，以逗号分隔。');
+  await done();
+});
+
+test('a copy the browser\'s clipboard refuses goes through a selection; one nothing takes is reported', async () => {
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  await ctrlB(page);
+  await paste(page, '1 2 3');
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+  });
+  await click(page, 'CopyGroup3');
+  const copied = await clipboardText(page);
+  assert.equal(copied.slice(0, 8), '001\n002\n');
+  assert.equal(copied.length, 90 * 4);
+  assert.equal((await betView(page)).copied, '已复制组三 90 注，每行一注。');
+  assert.equal(await focusName(page), 'CopyGroup3', 'the focus is back on the button');
+
+  // Neither way takes: the report says so, and the note still tells the last copy.
+  await page.evaluate(() => { document.execCommand = () => false; });
+  await click(page, 'CopyGroup6');
+  assert.deepEqual(await openBox(page), { title: '断组投注', warning: true, buttons: ['确定'],
+    text: '这一步没有完成，出现了意外的错误：浏览器没有让页面把文本放到剪贴板上' });
+  await signDrawn(page);
+  await key(page, 'Enter');
+  assert.equal(await openBox(page), null);
+  assert.equal((await betView(page)).copied, '已复制组三 90 注，每行一注。');
+  assert.equal(await focusName(page), 'CopyGroup6');
+  await done();
+});
+
+test('bad input in the bet window: kept as typed, the sentence shown, no bets, no box', async (t) => {
+  const rows = [
+    ['a letter in a line', '36-874-0125x', '断组线第三组里的“x”不是数字，断组线只能有数字和“-”。'],
+    ['a digit twice', '36-874-012559', '数字 5 在断组线里出现了 2 次，0 到 9 每个数字只能出现一次。'],
+    ['two digits of a draw', '1 2', '“1 2”里有 2 个数字，开奖号要三个数字。' + kAskForInput],
+    ['a megabyte of digits', '7'.repeat(1 << 20),
+      `“${'7'.repeat(24)}…”里有 1048576 个数字，开奖号要三个数字。` + kAskForInput],
+  ];
+  for (const [name, typed, sentence] of rows) {
+    await t.test(name, async () => {
+      const { page, done } = await openPage({ width: 1280, height: 800 });
+      await ctrlB(page);
+      await paste(page, typed);
+      const view = await betView(page);
+      assert.equal(view.input, typed, 'the box keeps everything');
+      assert.equal(view.status, sentence);
+      assert.equal(view.groups, '');
+      assert.deepEqual([view.straight.count, view.group3.count, view.group6.count], [0, 0, 0]);
+      assert.equal(await openBox(page), null);
+      // The window goes on: the box emptied and a draw typed gives the bets.
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyA');
+      await page.keyboard.up('Control');
+      await paste(page, '１ ２ ３');  // full-width digits count as digits
+      assert.equal((await betView(page)).straight.count, 820);
+      await done();
+    });
+  }
+});
+
+test('closed and opened again, the bet window follows the result box', async () => {
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  for (const digit of '123') await key(page, digit);
+  await key(page, 'Space');
+  await ctrlB(page);
+  let view = await betView(page);
+  assert.equal(view.input, '36-874-01259');
+  assert.equal(view.straight.count, 820);
+  // Typed over in the bet window; the main window's line stays.
+  await paste(page, '0');
+  assert.equal((await betView(page)).input, '36-874-012590');
+  await page.click('#Form_Bets .caption .close');
+  await settled(page);
+  assert.equal(await focusName(page), 'Command5', 'the focus is back where it was');
+  assert.equal(await textOf(page, 'Text6'), '36-874-01259');
+
+  // A new draw: the bet window opens on its line.
+  await click(page, 'Command1');
+  for (const digit of '000') await key(page, digit);
+  await key(page, 'Space');
+  assert.equal(await textOf(page, 'Text6'), '09-145-23678');
+  await ctrlB(page);
+  view = await betView(page);
+  assert.equal(view.input, '09-145-23678');
+  assert.equal(view.groups, '第一组 09，第二组 145，第三组 23678');
+  assert.equal(view.copied, '');
+  await page.click('#Form_Bets .caption .close');
+  await settled(page);
+
+  // A line typed into the result box by hand, with an empty draw group.
+  await click(page, 'Text6');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await paste(page, '09--12345678');
+  await page.click('#MenuBets');
+  await settled(page);
+  view = await betView(page);
+  assert.equal(view.input, '09--12345678');
+  assert.deepEqual([view.straight.count, view.group3.count, view.group6.count], [1000, 90, 120]);
+  await done();
+});
+
+test('F6 moves between the two windows, each keeping the control that had its focus', async () => {
+  const { page, done } = await openPage();
+  await key(page, '4');
+  await ctrlB(page);
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'SeparatorButton');
+  await key(page, 'F6');
+  assert.equal(await focusName(page), 'Text2');
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Text3', 'Tab goes round the main window');
+  await key(page, 'F6');
+  assert.equal(await focusName(page), 'SeparatorButton');
+  await done();
+});
+
+test('screen readers: the bet window as a group with its named box, lists, copy buttons and live notes', async () => {
+  const { page, done } = await openPage();
+  await ctrlB(page);
+  await paste(page, '36-874-01259');
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => node.properties?.find((each) => each.name === name)?.value.value ?? '';
+  const shown = (node) => ({ role: node.role?.value, name: node.name?.value ?? '',
+    description: node.description?.value ?? '', live: property(node, 'live') });
+  const windowNode = nodes.find((node) => node.role?.value === 'group' && node.name?.value === '断组投注');
+  assert.ok(windowNode, 'the window is a group named by its caption');
+  // Every named node inside the bet window, in order, and each list's options.
+  const inside = [];
+  const options = {};
+  const walk = (node, list) => {
+    if (!node.ignored && node.role?.value === 'option') (options[list] ??= []).push(node.name.value);
+    else if (!node.ignored && node.name?.value && node.role?.value !== 'StaticText' &&
+      node.role?.value !== 'InlineTextBox') inside.push(shown(node));
+    for (const child of node.childIds ?? []) walk(byId.get(child), node.role?.value === 'listbox' ? node.name.value : list);
+  };
+  for (const child of windowNode.childIds) walk(byId.get(child), '');
+  assert.deepEqual(inside, [
+    { role: 'button', name: '关闭', description: '', live: '' },
+    { role: 'textbox', name: '断组或开奖号', live: '',
+      description: '输入断组（如 36-874-01259）或三个开奖号（如 1 2 3），投注随之更新' },
+    { role: 'button', name: '分隔：换行', description: '复制时投注之间的分隔：换行、空格或逗号，按一下换一种', live: '' },
+    { role: 'note', name: '三组数字', description: '', live: '' },
+    { role: 'status', name: '注数和机会', description: '', live: 'polite' },
+    { role: 'listbox', name: '直选', description: '断组成立的直选投注，从小到大', live: '' },
+    { role: 'button', name: '复制直选', description: '把直选投注复制到剪贴板', live: '' },
+    { role: 'listbox', name: '组三', description: '断组成立的组三投注，从小到大', live: '' },
+    { role: 'button', name: '复制组三', description: '把组三投注复制到剪贴板', live: '' },
+    { role: 'listbox', name: '组六', description: '断组成立的组六投注，从小到大', live: '' },
+    { role: 'button', name: '复制组六', description: '把组六投注复制到剪贴板', live: '' },
+    { role: 'status', name: '复制结果', description: '', live: 'polite' },
+  ]);
+  assert.deepEqual(options['直选'].slice(0, 3), ['000', '001', '002']);
+  assert.deepEqual(options['组三'].slice(0, 3), ['001', '002', '003']);
+  assert.deepEqual(options['组六'].slice(0, 3), ['012', '013', '014']);
+  // Each option says its place among all, which a screen reader reads out.
+  assert.deepEqual(await page.$eval('#Group6List [role=option]', (row) =>
+    [row.getAttribute('aria-posinset'), row.getAttribute('aria-setsize')]), ['1', '90']);
+  const menu = nodes.find((node) => node.role?.value === 'button' && node.name?.value === '断组投注(B)…');
+  assert.equal(property(menu, 'keyshortcuts'), 'Control+B');
+  await done();
+});
+
+test('screenshot of the bet window for draw 1, 2, 3', async () => {
+  const { page, done } = await openPage({ width: 640, height: 660, deviceScaleFactor: 1 });
+  for (const digit of '123') await key(page, digit);
+  await key(page, 'Space');
+  await ctrlB(page);
+  await page.screenshot({ path: join(screenshots, 'page-bets.png') });
   await done();
 });

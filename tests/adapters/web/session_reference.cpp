@@ -1,7 +1,9 @@
 // Prints, as JSON, what the page's browser tests compare the page with: the
 // hand-worked draws, and the random user sessions that the Qt and Win32 tests
-// replay, each step with the in-memory window's snapshot after it. Built with
-// Emscripten and run under node at build time.
+// replay, each step with the in-memory window's snapshot after it (the main
+// window's boxes, the focus by name, the boxes shown, the bet and back-test windows
+// and what a copy put on the clipboard). Built with Emscripten and run under node at build
+// time.
 //   session_reference [SESSIONS [STEPS]]   (default 200 sessions of 25 steps)
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 
 #include "tests/common/action_script.h"
 #include "tests/common/worked_runs.h"
+#include "window/backtest_layout.h"
+#include "window/bets_layout.h"
 #include "window/form_layout.h"
 
 namespace {
@@ -35,7 +39,7 @@ std::string Json(std::string_view text) {
     return quoted + "\"";
 }
 
-std::string NameOf(Control control) { return Json(LayoutOf(control).name); }
+std::string NameOf(const WindowLayout& layout, ControlId control) { return Json(layout.Row(control).name); }
 
 std::string KindOf(ActionKind kind) {
     switch (kind) {
@@ -47,30 +51,64 @@ std::string KindOf(ActionKind kind) {
         case ActionKind::Enter: return "\"enter\"";
         case ActionKind::Escape: return "\"escape\"";
         case ActionKind::Click: return "\"click\"";
+        case ActionKind::OpenBets: return "\"open_bets\"";
+        case ActionKind::CloseBets: return "\"close_bets\"";
+        case ActionKind::OpenBacktest: return "\"open_backtest\"";
+        case ActionKind::CloseBacktest: return "\"close_backtest\"";
     }
     return "\"?\"";
 }
 
-std::string ActionJson(const Action& action) {
+// A click names its control as the window it goes to, `active`, names it.
+std::string ActionJson(const Action& action, const WindowLayout& active) {
     std::string json = "{\"kind\": " + KindOf(action.kind);
     if (action.kind == ActionKind::Type || action.kind == ActionKind::Paste) json += ", \"text\": " + Json(action.text);
-    if (action.kind == ActionKind::Click) json += ", \"control\": " + NameOf(action.control);
+    if (action.kind == ActionKind::Click) json += ", \"control\": " + NameOf(active, action.control);
     return json + "}";
 }
 
-std::string SnapshotJson(const Snapshot& snapshot) {
+// What the bet window shows: null before it was first opened.
+std::string BetsJson(const BetsView& bets, bool opened) {
+    if (!opened) return "null";
+    std::string json = std::string("{\"shown\": ") + (bets.shown ? "true" : "false") + ", \"texts\": {";
+    for (std::size_t i = 0; i < kBetsTexts.size(); ++i) {
+        json += (i == 0 ? "" : ", ") + NameOf(kFormBets, kBetsTexts.at(i)) + ": " + Json(bets.texts.at(i));
+    }
+    json += "}, \"lists\": {";
+    for (std::size_t i = 0; i < kBetsLists.size(); ++i) {
+        json += (i == 0 ? "" : ", ") + NameOf(kFormBets, kBetsLists.at(i)) +
+                ": {\"count\": " + std::to_string(bets.counts.at(i)) + ", \"first\": " + Json(bets.firsts.at(i)) + "}";
+    }
+    return json + "}}";
+}
+
+// What the back-test window shows: null before it was first opened.
+std::string BacktestJson(const BacktestView& backtest, bool opened) {
+    if (!opened) return "null";
+    std::string json = std::string("{\"shown\": ") + (backtest.shown ? "true" : "false") + ", \"texts\": {";
+    for (std::size_t i = 0; i < kBacktestTexts.size(); ++i) {
+        json += (i == 0 ? "" : ", ") + NameOf(kFormBacktest, kBacktestTexts.at(i)) + ": " + Json(backtest.texts.at(i));
+    }
+    return json + "}, \"rows\": " + std::to_string(backtest.rows) + ", \"first_row\": " + Json(backtest.first_row) +
+           ", \"skipped\": " + std::to_string(backtest.skipped) +
+           ", \"first_skipped\": " + Json(backtest.first_skipped) + "}";
+}
+
+std::string SnapshotJson(const Snapshot& snapshot, bool bets_opened, bool backtest_opened) {
     std::string json = "{\"texts\": {";
     for (std::size_t i = 0; i < kSnapshotBoxes.size(); ++i) {
-        json += (i == 0 ? "" : ", ") + NameOf(kSnapshotBoxes.at(i)) + ": " + Json(snapshot.texts.at(i));
+        json += (i == 0 ? "" : ", ") + NameOf(kFormDz, kSnapshotBoxes.at(i)) + ": " + Json(snapshot.texts.at(i));
     }
-    json += "}, \"focus\": " + NameOf(snapshot.focus) + ", \"dialogs\": [";
+    json += "}, \"focus\": " + Json(snapshot.focus) + ", \"dialogs\": [";
     for (std::size_t i = 0; i < snapshot.dialogs.size(); ++i) {
         const Dialog& dialog = snapshot.dialogs[i];
         json += (i == 0 ? "{" : ", {") + std::string("\"title\": ") + Json(dialog.title) +
                 ", \"text\": " + Json(dialog.text) +
                 ", \"warning\": " + (dialog.icon == Dialog::Icon::Warning ? "true" : "false") + "}";
     }
-    return json + "]}";
+    return json + "], \"bets\": " + BetsJson(snapshot.bets, bets_opened) +
+           ", \"backtest\": " + BacktestJson(snapshot.backtest, backtest_opened) +
+           ", \"copied\": " + Json(snapshot.copied) + "}";
 }
 
 std::string WorkedRunJson(const WorkedRun& run) {
@@ -110,9 +148,21 @@ int main(int argc, char** argv) {
         const std::vector<Action> script = GenerateScript(static_cast<std::uint32_t>(seed), steps);
         const std::vector<Snapshot> expected = ReplayInMemory(script, false);
         out += (seed == 1 ? "" : ",\n") + std::string("{\"seed\": ") + std::to_string(seed) + ", \"steps\": [";
+        // Which window each action goes to, and whether the bet and back-test windows
+        // exist yet.
+        const WindowLayout* active = &kFormDz;
+        bool bets_opened = false;
+        bool backtest_opened = false;
         for (std::size_t i = 0; i < script.size(); ++i) {
-            out += (i == 0 ? "\n  " : ",\n  ") + std::string("{\"action\": ") + ActionJson(script[i]) +
-                   ", \"expected\": " + SnapshotJson(expected[i]) + "}";
+            const ActionKind kind = script[i].kind;
+            const std::string action = ActionJson(script[i], *active);
+            if (kind == ActionKind::OpenBets) active = &kFormBets;
+            if (kind == ActionKind::OpenBacktest) active = &kFormBacktest;
+            if (kind == ActionKind::CloseBets || kind == ActionKind::CloseBacktest) active = &kFormDz;
+            bets_opened = bets_opened || kind == ActionKind::OpenBets;
+            backtest_opened = backtest_opened || kind == ActionKind::OpenBacktest;
+            out += (i == 0 ? "\n  " : ",\n  ") + std::string("{\"action\": ") + action +
+                   ", \"expected\": " + SnapshotJson(expected[i], bets_opened, backtest_opened) + "}";
         }
         out += "]}";
     }

@@ -1,7 +1,11 @@
 // The page in Chromium against the in-memory window: the random user sessions that
 // the Qt and Win32 tests replay, each on a freshly loaded page, with real keyboard,
 // clipboard and mouse input, compared after every step (the four boxes, the focus,
-// the boxes shown with title, text and warning sign).
+// the boxes shown with title, text and warning sign, the bet window's texts and
+// lists, the back-test window's texts, table and list of unread lines, and what a
+// copy button put on the clipboard). The bet window opens with Ctrl+B, the back-test
+// window by its menu entry's button; each closes by its close box. Every session
+// starts with nothing kept in the page's storage.
 //   REFERENCE=.../reference.json SITE=.../site node --test sessions.test.mjs
 //   DUANZU_SESSIONS=N replays only the first N sessions.
 import { test, before, after } from 'node:test';
@@ -24,7 +28,8 @@ after(async () => {
   await server?.stop();
 });
 
-const inBox = (page) => page.evaluate(() => document.activeElement?.tagName === 'INPUT');
+const inBox = (page) => page.evaluate(() => ['INPUT', 'TEXTAREA'].includes(document.activeElement?.tagName));
+const inArea = (page) => page.evaluate(() => document.activeElement?.tagName === 'TEXTAREA');
 
 // A character no key of a US keyboard gives (the full-width digit) comes, in a box, as
 // an input method commits it: a composition, then the committed text. On a button no
@@ -40,62 +45,145 @@ async function typeCharacter(page, cdp, character) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
 }
 
-// The centre of each control the mouse can reach, in the page's coordinates.
-const centres = (page) => page.evaluate(() => {
-  const points = {};
-  for (const control of document.querySelectorAll('.client > input, .client > button')) {
+// Clicks the centre of what `selector` finds, where it is now: the main window
+// moves up while the bet window stands below it.
+async function clickCentre(page, selector) {
+  const point = await page.$eval(selector, (control) => {
     const rect = control.getBoundingClientRect();
-    points[control.id] = { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
-  }
-  return points;
-});
+    return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+  });
+  await page.mouse.click(point.x, point.y);
+}
 
 // The reference types at the end of a box, while a real box types where a click or
-// Tab (which selects the whole text) left the caret: End first, which on a button
-// does nothing.
-async function perform(page, cdp, points, action) {
+// Tab (which selects the whole text) left the caret: End first, in a box only (in a
+// list it moves to the last row), Ctrl+End in a text area.
+async function toEnd(page) {
+  if (await inArea(page)) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('End');
+    return page.keyboard.up('Control');
+  }
+  if (await inBox(page)) await page.keyboard.press('End');
+}
+
+// A blank on the focused button that opens a file opens the page's file dialog,
+// which the user cancels, as the in-memory window does.
+async function pressOpenFile(page) {
+  const chooser = page.waitForFileChooser({ timeout: 5000 });
+  await page.keyboard.press('Space');
+  await (await chooser).cancel();
+}
+
+async function perform(page, cdp, action) {
   switch (action.kind) {
     case 'type':
-      await page.keyboard.press('End');
+      if (action.text === ' ' && await page.evaluate(() => document.activeElement?.id === 'OpenFileButton')) {
+        return pressOpenFile(page);
+      }
+      await toEnd(page);
       return typeCharacter(page, cdp, action.text);
     case 'paste':
-      await page.keyboard.press('End');
+      await toEnd(page);
       await page.evaluate((text) => navigator.clipboard.writeText(text), action.text);
       return page.keyboard.press('KeyV', { commands: ['Paste'] });
     case 'backspace':
-      await page.keyboard.press('End');
+      await toEnd(page);
       return page.keyboard.press('Backspace');
     case 'tab': return page.keyboard.press('Tab');
     case 'shift_tab':
       await page.keyboard.down('Shift');
       await page.keyboard.press('Tab');
       return page.keyboard.up('Shift');
-    case 'enter': return page.keyboard.press('Enter');
+    case 'enter':
+      if (await inArea(page)) await toEnd(page);
+      return page.keyboard.press('Enter');
     case 'escape': return page.keyboard.press('Escape');
-    case 'click': return page.mouse.click(points[action.control].x, points[action.control].y);
+    case 'click': return clickCentre(page, `#${action.control}`);
+    case 'open_bets':
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyB');
+      return page.keyboard.up('Control');
+    case 'close_bets': return clickCentre(page, '#Form_Bets .caption .close');
+    case 'open_backtest': return clickCentre(page, '#MenuBacktest');
+    case 'close_backtest': return clickCentre(page, '#Form_Backtest .caption .close');
     default: throw new Error(`unknown action ${action.kind}`);
   }
 }
 
-// Once the window has handled the step, or shows a box: the four boxes, the focus,
-// and the open box with the centre of its button.
+const kCopyButtons = ['CopyStraight', 'CopyGroup3', 'CopyGroup6'];
+
+// Once the windows have handled the step, or show a box: the four boxes, the focus,
+// the bet window (null before it first opens: the page makes it then) with its
+// texts and each list's item count and first row, and the open box with the centre
+// of its button.
 const look = (page) => page.evaluate(async () => {
   const done = () => document.querySelector('dialog[open]') || !document.querySelector('[aria-busy]');
   for (let waited = 0; !done(); waited += 1) {
-    if (waited > 5000) throw new Error('the window neither settles nor shows a box');
+    if (waited > 5000) throw new Error('the windows neither settle nor show a box');
     await new Promise((resolve) => setTimeout(resolve, 1));
   }
   const texts = {};
   for (const name of ['Text1', 'Text2', 'Text3', 'Text6']) texts[name] = document.getElementById(name).value;
   const focused = document.activeElement;
   const focus = focused && focused.closest('.client') ? focused.id : '';
+  let bets = null;
+  const frame = document.getElementById('Form_Bets');
+  if (frame) {
+    const read = (name) => {
+      const control = document.getElementById(name);
+      return control instanceof HTMLInputElement ? control.value : control.textContent;
+    };
+    // A list says its item count on each row it draws; the first row is drawn
+    // while the list is scrolled to the top, which no step here changes.
+    const list = (name) => {
+      const rows = [...document.querySelectorAll(`#${name} [role=option]:not([hidden])`)];
+      const first = rows.find((row) => row.getAttribute('aria-posinset') === '1');
+      const count = rows.length === 0 ? 0 : Number(rows[0].getAttribute('aria-setsize'));
+      return { count, first: count === 0 ? '' : first?.textContent ?? '(not drawn)' };
+    };
+    bets = {
+      shown: !frame.hidden,
+      texts: Object.fromEntries(['InputBox', 'GroupsNote', 'StatusNote', 'CopyNote', 'SeparatorButton']
+        .map((name) => [name, read(name)])),
+      lists: Object.fromEntries(['StraightList', 'Group3List', 'Group6List'].map((name) => [name, list(name)])),
+    };
+  }
+  // The back-test window likewise; its table says its row count (the header is one
+  // of them), and its first row is drawn while it is scrolled to the top.
+  let backtest = null;
+  const backtestFrame = document.getElementById('Form_Backtest');
+  if (backtestFrame) {
+    const table = document.querySelector('#RowsTable table');
+    const drawn = [...table.querySelectorAll('tbody tr:not(.spacer):not([hidden])')];
+    const first = drawn.find((row) => row.getAttribute('aria-rowindex') === '2');
+    const rows = Number(table.getAttribute('aria-rowcount')) - 1;
+    const skippedRows = [...document.querySelectorAll('#SkippedList [role=option]:not([hidden])')];
+    const skipped = skippedRows.length === 0 ? 0 : Number(skippedRows[0].getAttribute('aria-setsize'));
+    const firstSkipped = skippedRows.find((row) => row.getAttribute('aria-posinset') === '1');
+    backtest = {
+      shown: !backtestFrame.hidden,
+      texts: {
+        HistoryBox: document.getElementById('HistoryBox').value,
+        OrderButton: document.getElementById('OrderButton').textContent,
+        SummaryNote: document.getElementById('SummaryNote').textContent,
+        StoreNote: document.getElementById('StoreNote').textContent,
+      },
+      rows,
+      first_row: rows === 0 ? '' : first ? [...first.cells].map((cell) => cell.textContent).join('\t') : '(not drawn)',
+      skipped,
+      first_skipped: skipped === 0 ? '' : firstSkipped?.textContent ?? '(not drawn)',
+    };
+  }
   const box = document.querySelector('dialog[open]');
-  if (!box) return { texts, focus, box: null };
+  if (!box) return { texts, focus, bets, backtest, box: null };
   const buttons = [...box.querySelectorAll('button')];
   const rect = buttons[0].getBoundingClientRect();
   return {
     texts,
     focus,
+    bets,
+    backtest,
     box: {
       title: box.querySelector('.caption .title').textContent,
       text: box.querySelector('.text').textContent,
@@ -108,12 +196,18 @@ const look = (page) => page.evaluate(async () => {
 });
 
 // What the user sees after the step; every box the step opens is read and closed
-// with a click on its button, as a user would.
-async function observe(page) {
+// with a click on its button, as a user would. After a click on a copy button, what
+// it put on the clipboard.
+async function observe(page, action) {
   const dialogs = [];
   for (;;) {
     const seen = await look(page);
-    if (!seen.box) return { texts: seen.texts, focus: seen.focus, dialogs };
+    if (!seen.box) {
+      const copy = action.kind === 'click' && ((kCopyButtons.includes(action.control) && seen.bets?.shown) ||
+        (action.control === 'CopyButton' && seen.backtest?.shown));
+      const copied = copy ? await page.evaluate(() => navigator.clipboard.readText()) : '';
+      return { texts: seen.texts, focus: seen.focus, dialogs, bets: seen.bets, backtest: seen.backtest, copied };
+    }
     assert.deepEqual(seen.box.buttons, ['确定'], 'a box has one button, "确定"');
     dialogs.push({ title: seen.box.title, text: seen.box.text, warning: seen.box.warning });
     await page.mouse.click(seen.box.x, seen.box.y);
@@ -127,27 +221,35 @@ const describe = (steps, upTo) =>
 
 test(`${sessions.length} random sessions match the in-memory window step by step`, async (t) => {
   const context = await chromium.browser.createBrowserContext();
-  await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-sanitized-write']);
+  await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
   const log = await watch(page);
   const cdp = await page.createCDPSession();
   let steps = 0;
   let dialogs = 0;
+  let betSteps = 0;
+  let backtestSteps = 0;
   for (const session of sessions) {
     await page.goto(server.url);
     await ready(page);
-    const points = await centres(page);
+    // Nothing is read from the storage before the back-test window first opens.
+    await page.evaluate(() => localStorage.clear());
     for (const [index, step] of session.steps.entries()) {
-      await perform(page, cdp, points, step.action);
-      const seen = await observe(page);
+      await perform(page, cdp, step.action);
+      const seen = await observe(page, step.action);
       assert.deepEqual(seen, step.expected,
         `session ${session.seed}, step ${index + 1}: the page differs from the in-memory window\n` +
         `script so far:\n${describe(session.steps, index + 1)}`);
       steps += 1;
       dialogs += seen.dialogs.length;
+      betSteps += seen.bets?.shown ? 1 : 0;
+      backtestSteps += seen.backtest?.shown ? 1 : 0;
     }
   }
   assert.deepEqual(log.problems(), [], 'no console error, page error or policy violation');
-  t.diagnostic(`${sessions.length} sessions, ${steps} steps, ${dialogs} boxes read and closed`);
+  t.diagnostic(`${sessions.length} sessions, ${steps} steps (${betSteps} with the bet window open, ` +
+    `${backtestSteps} with the back-test window open), ` +
+    `${dialogs} boxes read and closed`);
   await context.close();
 });

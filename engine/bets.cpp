@@ -1,0 +1,262 @@
+// Reading lines and draws, and the numbers that keep a cut.
+#include "engine/bets.h"
+
+#include <cstdint>
+
+#include "engine/windows_db.h"
+
+namespace Bets {
+namespace {
+
+// One character of a line or a draw, with the full-width and typographic forms
+// folded onto the ASCII ones.
+enum class Symbol { Digit, Blank, Dash, Comma, Other };
+
+struct Token {
+    Symbol symbol;
+    int digit;
+    std::size_t length;  // bytes taken from the text
+};
+
+// The bytes of the character `rest` starts with: the length its lead byte announces
+// when the continuation bytes follow, else 1, so any bytes step forward.
+std::size_t CharLength(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest.front());
+    const std::size_t announced = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    if (announced > rest.size()) return 1;
+    for (std::size_t i = 1; i < announced; ++i) {
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return 1;
+    }
+    return announced;
+}
+
+// The blanks that may stand around and inside an input: ASCII, the no-break space
+// that web pages paste and the ideographic space. Each is a whole character, so a
+// text that ends in one ends in that character.
+constexpr std::string_view kBlanks[] = {" ", "\t", "\r", "\n", "\u00A0", "\u3000"};
+
+// The three-byte forms that count: their UTF-8 bytes and what they stand for.
+struct WideForm {
+    std::string_view bytes;
+    Symbol symbol;
+};
+
+constexpr WideForm kWideForms[] = {
+    {"\u2010", Symbol::Dash},   // hyphen
+    {"\u2011", Symbol::Dash},   // non-breaking hyphen
+    {"\u2012", Symbol::Dash},   // figure dash
+    {"\u2013", Symbol::Dash},   // en dash
+    {"\u2212", Symbol::Dash},   // minus sign
+    {"\uFE63", Symbol::Dash},   // small hyphen-minus
+    {"\uFF0D", Symbol::Dash},   // full-width hyphen-minus
+    {"\uFF0C", Symbol::Comma},  // full-width comma
+    {"\u3001", Symbol::Comma},  // ideographic comma
+};
+
+Token NextToken(std::string_view rest) {
+    const char c = rest.front();
+    if (c >= '0' && c <= '9') return {Symbol::Digit, c - '0', 1};
+    if (c == '-') return {Symbol::Dash, 0, 1};
+    if (c == ',') return {Symbol::Comma, 0, 1};
+    const std::size_t length = CharLength(rest);
+    const std::string_view character = rest.substr(0, length);
+    for (const std::string_view blank : kBlanks) {
+        if (character == blank) return {Symbol::Blank, 0, length};
+    }
+    if (length == 3) {
+        // Full-width digits U+FF10..U+FF19: EF BC 90..99.
+        const auto last = static_cast<unsigned char>(character[2]);
+        if (character.substr(0, 2) == "\xEF\xBC" && last >= 0x90 && last <= 0x99) {
+            return {Symbol::Digit, last - 0x90, length};
+        }
+        for (const WideForm& form : kWideForms) {
+            if (character == form.bytes) return {form.symbol, 0, length};
+        }
+    }
+    return {Symbol::Other, 0, length};
+}
+
+// `text` without the blanks around it.
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && NextToken(text).symbol == Symbol::Blank) text.remove_prefix(NextToken(text).length);
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string_view blank : kBlanks) {
+            if (text.ends_with(blank)) {
+                text.remove_suffix(blank.size());
+                trimmed = true;
+            }
+        }
+    }
+    return text;
+}
+
+bool HoldsDash(std::string_view text) {
+    while (!text.empty()) {
+        const Token token = NextToken(text);
+        if (token.symbol == Symbol::Dash) return true;
+        text.remove_prefix(token.length);
+    }
+    return false;
+}
+
+std::variant<Split, Fault> ParseTrimmed(std::string_view text) {
+    if (text.empty()) return Fault{FaultKind::Empty, {}};
+
+    std::size_t parts = 1;
+    for (std::string_view rest = text; !rest.empty();) {
+        const Token token = NextToken(rest);
+        if (token.symbol == Symbol::Dash) ++parts;
+        rest.remove_prefix(token.length);
+    }
+    if (parts != 3) return Fault{FaultKind::NotThreeParts, std::string(text), -1, parts};
+
+    Split split;
+    int group = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const Token token = NextToken(rest);
+        switch (token.symbol) {
+            case Symbol::Dash: ++group; break;
+            case Symbol::Blank: break;
+            case Symbol::Digit: split.groups.at(group) += static_cast<char>('0' + token.digit); break;
+            case Symbol::Comma:
+            case Symbol::Other: return Fault{FaultKind::NotADigit, std::string(rest.substr(0, token.length)), group};
+        }
+        rest.remove_prefix(token.length);
+    }
+
+    std::array<std::size_t, 10> seen{};
+    for (const std::string& digits : split.groups) {
+        for (const char digit : digits) ++seen.at(digit - '0');
+    }
+    for (std::size_t g = 0; g < split.groups.size(); ++g) {
+        for (const char digit : split.groups.at(g)) {
+            const std::size_t times = seen.at(digit - '0');
+            if (times > 1) return Fault{FaultKind::DigitTwice, std::string(1, digit), static_cast<int>(g), times};
+        }
+    }
+    std::string missing;
+    for (std::size_t digit = 0; digit < seen.size(); ++digit) {
+        if (seen.at(digit) == 0) missing += static_cast<char>('0' + digit);
+    }
+    if (!missing.empty()) return Fault{FaultKind::DigitMissing, missing};
+
+    const std::string& pair = split.groups[0];
+    if (pair.size() != 2 || (pair[0] - '0') + (pair[1] - '0') != 9) {
+        return Fault{FaultKind::NotComplementPair, pair, 0};
+    }
+    if (split.groups[1].size() > 3) return Fault{FaultKind::DrawGroupTooLong, split.groups[1], 1};
+    return split;
+}
+
+std::string LineOf(const Split& split) { return split.groups[0] + "-" + split.groups[1] + "-" + split.groups[2]; }
+
+// For each digit 0-9, a bit for each group that holds it: 1 for G1, 2 for G2, 4 for
+// G3. A number touches all three groups when its digits' bits together are 7.
+using GroupBits = std::array<std::uint8_t, 10>;
+constexpr std::uint8_t kAllGroups = 7;
+
+GroupBits BitsOf(const Split& split) {
+    GroupBits bits{};
+    for (std::size_t g = 0; g < split.groups.size(); ++g) {
+        for (const char digit : split.groups.at(g)) {
+            if (digit >= '0' && digit <= '9') bits.at(digit - '0') |= static_cast<std::uint8_t>(1U << g);
+        }
+    }
+    return bits;
+}
+
+std::uint8_t BitsOfDigit(const GroupBits& bits, char digit) {
+    return digit >= '0' && digit <= '9' ? bits.at(digit - '0') : 0;
+}
+
+constexpr Bet MakeBet(int a, int b, int c) {
+    return {static_cast<char>('0' + a), static_cast<char>('0' + b), static_cast<char>('0' + c)};
+}
+
+}  // namespace
+
+std::variant<Split, Fault> ParseLine(std::string_view line) { return ParseTrimmed(Trimmed(line)); }
+
+std::variant<Reading, Fault> Read(std::string_view input) {
+    const std::string_view text = Trimmed(input);
+    if (text.empty()) return Fault{FaultKind::Empty, {}};
+    if (HoldsDash(text)) {
+        std::variant<Split, Fault> parsed = ParseTrimmed(text);
+        if (Fault* fault = std::get_if<Fault>(&parsed)) return std::move(*fault);
+        Reading reading;
+        reading.split = std::get<Split>(std::move(parsed));
+        reading.line = LineOf(reading.split);
+        return reading;
+    }
+
+    WindowsDB::Draw draw;
+    std::size_t digits = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const Token token = NextToken(rest);
+        if (token.symbol == Symbol::Digit) {
+            if (digits < draw.size()) draw.at(digits) = std::string(1, static_cast<char>('0' + token.digit));
+            ++digits;
+        } else if (token.symbol == Symbol::Other) {
+            return Fault{FaultKind::NotADigit, std::string(rest.substr(0, token.length))};
+        }
+        rest.remove_prefix(token.length);
+    }
+    if (digits != draw.size()) return Fault{FaultKind::DrawNotThreeDigits, std::string(text), -1, digits};
+
+    WindowsDB::CutGroup cut = WindowsDB::CutGroupOf(draw);
+    std::variant<Split, Fault> parsed = ParseTrimmed(cut.line);
+    if (Fault* fault = std::get_if<Fault>(&parsed)) return std::move(*fault);
+    Reading reading;
+    reading.line = std::move(cut.line);
+    reading.split = std::get<Split>(std::move(parsed));
+    reading.without_candidate = cut.without_candidate;
+    reading.from_draw = true;
+    return reading;
+}
+
+bool KeepsCut(const Split& split, Bet number) {
+    const GroupBits bits = BitsOf(split);
+    const auto touched = static_cast<std::uint8_t>(BitsOfDigit(bits, number[0]) | BitsOfDigit(bits, number[1]) |
+                                                   BitsOfDigit(bits, number[2]));
+    return touched != kAllGroups;
+}
+
+BetLists ListBets(const Split& split) {
+    const GroupBits bits = BitsOf(split);
+    const auto keeps = [&](int a, int b, int c) {
+        return static_cast<std::uint8_t>(bits.at(a) | bits.at(b) | bits.at(c)) != kAllGroups;
+    };
+    BetLists lists;
+    lists.straight.reserve(1000);
+    lists.group3.reserve(90);
+    lists.group6.reserve(120);
+    for (int a = 0; a < 10; ++a) {
+        for (int b = 0; b < 10; ++b) {
+            for (int c = 0; c < 10; ++c) {
+                if (keeps(a, b, c)) lists.straight.push_back(MakeBet(a, b, c));
+            }
+        }
+    }
+    // Each unordered set once, digits ascending; in this order the lists come out
+    // ascending too.
+    for (int a = 0; a < 10; ++a) {
+        for (int b = a; b < 10; ++b) {
+            for (int c = b; c < 10; ++c) {
+                if (a == c || !keeps(a, b, c)) continue;
+                (a == b || b == c ? lists.group3 : lists.group6).push_back(MakeBet(a, b, c));
+            }
+        }
+    }
+    return lists;
+}
+
+int TouchingCount(const Split& split) {
+    const auto size = [&](std::size_t g) { return static_cast<int>(split.groups.at(g).size()); };
+    return 6 * size(0) * size(1) * size(2);
+}
+
+// The kept numbers over 1000, so that 82 % is the double nearest 0.82.
+double KeepChance(const Split& split) { return (1000 - TouchingCount(split)) / 1000.0; }
+
+}  // namespace Bets

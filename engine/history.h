@@ -1,0 +1,100 @@
+// A history of past draws: reading it from text as players paste it or open it from
+// a results page or a spreadsheet, its ordering, and its normalised text.
+//
+// One draw a line. A line reads as a draw when it is, after optional separators,
+//   [第]PERIOD[期] DRAW [anything]     or     DRAW [anything]
+// where PERIOD is a run of at least five digits, followed by 期 or a separator or
+// both; DRAW is three digits side by side ("123") or three single digits with
+// separators between them ("1 2 3", "1,2,3"); and whatever follows the draw after a
+// separator (a date, the sum, the test draw 试机号) is ignored. Digits may be
+// full-width. Separators are blanks (space, tab, U+3000, U+00A0, a stray U+FEFF),
+// commas (also full-width, and "、"), semicolons and colons (also full-width), "|" and
+// the double quote of CSV files. A line of separators only is blank. The text is UTF-8
+// (a byte-order mark is dropped) or UTF-16 with its byte-order mark; lines end in
+// CR LF, LF or CR.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace history {
+
+inline constexpr std::size_t kMaxTextBytes = std::size_t{16} << 20;  // 16 MiB
+inline constexpr std::size_t kMaxDraws = 100000;                     // lines read as draws
+inline constexpr std::size_t kMaxSkipped = 100000;                   // lines that are no draw
+inline constexpr std::size_t kMinPeriodDigits = 5;
+
+// The three digits of a draw, first to third, each 0..9.
+using Digits = std::array<std::uint8_t, 3>;
+
+struct Draw {
+    std::string period;  // ASCII digits, at least five; empty when the line gave none
+    Digits digits{};
+    int line = 0;  // 1-based line of the text it was read from
+    bool operator==(const Draw&) const = default;
+};
+
+// A non-blank line that is no draw, kept so that the user is told about it.
+struct Skipped {
+    int line = 0;      // 1-based
+    std::string text;  // the whole line without its line end, UTF-8 as given
+    bool operator==(const Skipped&) const = default;
+};
+
+struct History {
+    std::vector<Draw> draws;       // oldest first
+    std::vector<Skipped> skipped;  // in line order
+    bool operator==(const History&) const = default;
+};
+
+enum class FaultKind {
+    TooLong,         // more than kMaxTextBytes of text; `size` holds its bytes
+    TooManyDraws,    // more than kMaxDraws lines read as draws
+    TooManySkipped,  // more than kMaxSkipped lines that are no draw
+    PeriodTwice,     // one period on two lines with different digits
+    SavedDamaged,    // a saved history that is incomplete or was changed (history_file.h)
+    SavedVersion,    // a saved history in a format version this program does not know
+};
+
+// Why a text gave no history. Nothing was changed by it.
+struct Fault {
+    FaultKind kind = FaultKind::TooLong;
+    std::size_t size = 0;  // TooLong: the text's bytes
+    // PeriodTwice: the period as first given, both lines (first < second) and their digits.
+    std::string period = {};
+    int first_line = 0;
+    int second_line = 0;
+    Digits first_digits{};
+    Digits second_digits{};
+    bool operator==(const Fault&) const = default;
+};
+
+// How to read a history without periods: the draws as listed are oldest first, or
+// newest first. A history whose every draw has a period is ordered by period.
+enum class Order { OldestFirst, NewestFirst };
+
+// Reads `text` as above. When every draw has a period, the draws are ordered by
+// period (compared as numbers, so leading zeros do not count), a period given twice
+// with the same digits counts once (its first line stays) and with different digits
+// is the fault PeriodTwice (the first such period in period order); otherwise the
+// draws keep the order of the text, reversed for Order::NewestFirst. Non-blank lines
+// that are no draw go to `skipped`. Faults TooLong (checked before anything is
+// read), TooManyDraws, TooManySkipped, PeriodTwice. Time and memory are linear in
+// the text.
+std::variant<History, Fault> Import(std::string_view text, Order order = Order::OldestFirst);
+
+// The draws, oldest first, one a line ending in "\n": "2024001 123", or "123"
+// without a period. Skipped lines are not part of it. Importing it gives the same
+// draws in the same order, at lines 1, 2, 3 ...
+std::string Normalised(const History& history);
+
+// Whether both hold the same draws (period and digits) in the same order, wherever
+// they were read from.
+bool SameDraws(const History& a, const History& b);
+
+}  // namespace history

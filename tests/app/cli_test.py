@@ -1,0 +1,334 @@
+#!/usr/bin/env python3
+"""Runs the command-line program as a user runs it, one row of the table at a time,
+and checks standard output and standard error byte for byte and the exit status.
+The same table checks duanzu-cli on Linux and duanzu-cli.exe under Wine. The
+programs run in a folder of their own that holds the history files of the table.
+
+Usage: cli_test.py VERSION COMMAND...
+  VERSION  the version the program must report
+  COMMAND  how to start it: the program, or an emulator and its arguments before it
+           (paths to existing files or folders may be relative)
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+from typing import NamedTuple, Optional
+
+EXAMPLE = "36-874-01259"  # the line of draw 1, 2, 3
+SHORT = "36-72-014589"  # the line of draw 2, 2, 2, its third digit without candidate
+EMPTY_DRAW_GROUP = "36--01245789"
+NO_GROUP = "无法段组！第三个开奖号找不到可用的数字，开奖组不足三个数字。\n"
+ASK = "请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。"
+USAGE = ("用法：duanzu-cli line 开奖号 开奖号 开奖号 | 开奖号\n"
+         "      duanzu-cli bets [--json] 开奖号 开奖号 开奖号 | 开奖号 | 断组线\n"
+         "      duanzu-cli backtest [--json] [--newest-first] 文件 | -\n"
+         "说明：duanzu-cli --help\n")
+
+
+def touches(groups, number):
+    """The rule: each of the three groups holds one of the number's digits."""
+    return all(any(digit in group for digit in number) for group in groups)
+
+
+def bet_lists(line):
+    """直选, 组三 and 组六 of a line, straight from the rule, each ascending."""
+    groups = line.split("-")
+    straight = [f"{n:03d}" for n in range(1000) if not touches(groups, f"{n:03d}")]
+    sets = sorted({"".join(sorted(number)) for number in straight if len(set(number)) > 1})
+    return straight, [s for s in sets if len(set(s)) == 2], [s for s in sets if len(set(s)) == 3]
+
+
+# The counts and chances worked by hand: 直选 1000 - 6·|G1|·|G2|·|G3|, 组六
+# 120 - |G1|·|G2|·|G3|, 组三 90.
+WORKED = {
+    EXAMPLE: ("第一组 36，第二组 874，第三组 01259",
+              "直选 820 注 1640 元，组三 90 注 180 元，组六 90 注 180 元，组选共 180 注 360 元",
+              "随机开奖断组成立的机会 82.0%", (820, 90, 90), 0.82),
+    SHORT: ("第一组 36，第二组 72，第三组 014589",
+            "直选 856 注 1712 元，组三 90 注 180 元，组六 96 注 192 元，组选共 186 注 372 元",
+            "随机开奖断组成立的机会 85.6%", (856, 90, 96), 0.856),
+    EMPTY_DRAW_GROUP: ("第一组 36，第二组（空），第三组 01245789",
+                       "直选 1000 注 2000 元，组三 90 注 180 元，组六 120 注 240 元，组选共 210 注 420 元",
+                       "随机开奖断组成立的机会 100.0%", (1000, 90, 120), 1.0),
+}
+
+
+def rows_of(bets):
+    """Ten bets a row, blanks between."""
+    return "".join(" ".join(bets[i:i + 10]) + "\n" for i in range(0, len(bets), 10))
+
+
+def bets_text(line):
+    groups, counts, chance, sizes, _ = WORKED[line]
+    lists = bet_lists(line)
+    assert tuple(len(bets) for bets in lists) == sizes, f"the rule and the hand disagree on {line}"
+    text = f"断组：{line}\n{groups}\n{counts}\n{chance}\n"
+    for kind, bets in zip(("直选", "组三", "组六"), lists):
+        text += f"\n{kind} {len(bets)} 注 {2 * len(bets)} 元：\n" + rows_of(bets)
+    return text
+
+
+def bets_json(line):
+    straight, group3, group6 = bet_lists(line)
+    value = {"line": line, "groups": line.split("-"), "straight": straight, "group3": group3, "group6": group6,
+             "chance": WORKED[line][4]}
+    return json.dumps(value, ensure_ascii=False) + "\n"
+
+
+# The back-test of the history 1 2 3 → 4 5 6 → 0 0 0 → 9 9 8, worked by hand. The
+# cuts: 1 2 3 gives 36-874-01259, and 4 5 6 touches 874, 01259 and 36: not kept;
+# 4 5 6 gives 45-063-12789, and 0 0 0 lies in 063 alone: kept; 0 0 0 gives
+# 09-145-23678, and 9 9 8 lies in 09 and 23678: kept. Each cut has 2, 3 and 5 digits,
+# so the chance is 1 - 6·2·3·5/1000 = 82.0 %. Kept 2 of 3: 66.7 %. The 95 % range:
+# 0.82 ± 1.96·sqrt(3·0.82·0.18)/3 = 0.82 ± 0.4347, so 38.5 % to 100.0 % (cut at 1).
+# Runs: longest not kept 1, kept 2 at the end. The coming cut, of 9 9 8: 36-051-24789.
+HISTORY = "1 2 3\n4 5 6\n0 0 0\n9 9 8\n"
+NEWEST_FIRST = "9 9 8\r\n0 0 0\r\n4 5 6\r\n1 2 3\r\n"
+# The same draws with periods, out of order, under a header, with a date after each,
+# as a spreadsheet saves them (byte-order mark, Windows line ends).
+PERIODS = ("\ufeff期号,开奖号码,日期\r\n2024003,0,0,0,2024-01-03\r\n2024001,1,2,3,2024-01-01\r\n"
+           "2024002,4,5,6,2024-01-02\r\n2024004,9,9,8,2024-01-04\r\n")
+BACKTEST_SUMMARY = ("随机开奖的期望成立率 82.0%，95% 范围 38.5% 至 100.0%（正态近似）；实测成立率在此范围内。\n"
+                    "最近 30 期（现有 3 期）成立 2 期，成立率 66.7%。\n"
+                    "最近 100 期（现有 3 期）成立 2 期，成立率 66.7%。\n"
+                    "最长连续不成立：1 期。\n"
+                    "末尾：连续成立 2 期。\n"
+                    "下期断组：36-051-24789\n"
+                    "\n"
+                    "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会\n")
+BACKTEST = ("回测 3 期：下期断组成立 2 期，成立率 66.7%。\n" + BACKTEST_SUMMARY +
+            "\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%\n"
+            "\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\n"
+            "\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\n")
+BACKTEST_PERIODS = ("回测 3 期：下期断组成立 2 期，成立率 66.7%。\n另有 1 行无法识别，没有参加回测。\n" +
+                    BACKTEST_SUMMARY +
+                    "2024003\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%\n"
+                    "2024002\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\n"
+                    "2024001\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\n")
+HEADER_SKIPPED = "第 1 行无法识别：“期号,开奖号码,日期”\n"
+# 2 2 2 gives 36-72-014589 ("无法段组！"): 2, 2 and 6 digits, chance 1 - 72/1000 =
+# 85.6 %; 1 2 3 touches 014589, 72 and 36: not kept. 0.856 ± 1.96·sqrt(0.856·0.144)
+# = 0.856 ± 0.6881: 16.8 % to 100.0 %, and 0 % lies below.
+NO_GROUP_HISTORY = "2 2 2\n1 2 3\n"
+BACKTEST_NO_GROUP = ("回测 1 期：下期断组成立 0 期，成立率 0.0%。\n"
+                     "随机开奖的期望成立率 85.6%，95% 范围 16.8% 至 100.0%（正态近似）；实测成立率低于此范围。\n"
+                     "最近 30 期（现有 1 期）成立 0 期，成立率 0.0%。\n"
+                     "最近 100 期（现有 1 期）成立 0 期，成立率 0.0%。\n"
+                     "最长连续不成立：1 期。\n"
+                     "末尾：连续不成立 1 期。\n"
+                     "下期断组：36-874-01259\n"
+                     "\n"
+                     "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会\n"
+                     "\t2 2 2\t36-72-014589（无法段组！）\t1 2 3\t不成立\t85.6%\n")
+TOO_FEW = "没有可以回测的开奖：至少需要两期。\n"
+MAX_TEXT_BYTES = 16 << 20
+
+# The files of the table, in the folder the program runs in.
+FILES = {
+    "history.txt": HISTORY.encode(),
+    "开奖历史.txt": HISTORY.encode(),
+    "newest-first.txt": NEWEST_FIRST.encode(),
+    "periods.csv": PERIODS.encode(),
+    "period-twice.txt": b"2024001 123\n2024002 456\n2024001 124\n",
+    "one-draw.txt": b"2024001 123\n",
+}
+TOO_LONG = "too-long.txt"  # MAX_TEXT_BYTES + 1 bytes, never read by the program
+
+
+def json_line(value):
+    """One JSON object on one line, as Python's json module writes it."""
+    return json.dumps(value, ensure_ascii=False) + "\n"
+
+
+def backtest_json(periods, skipped):
+    rows = [("123", "36-874-01259", "456", False), ("456", "45-063-12789", "000", True),
+            ("000", "09-145-23678", "998", True)]
+    return json_line({
+        "rows": [{"period": period, "draw": draw, "line": line, "next": next_draw, "kept": kept, "chance": 0.82}
+                 for period, (draw, line, next_draw, kept) in zip(periods, rows)],
+        "tested": 3, "kept": 2, "expected": 0.82, "longest_not_kept": 1, "skipped": skipped})
+
+
+class Case(NamedTuple):
+    name: str
+    args: list
+    status: int
+    out: Optional[str]  # None: checked by the row's own test below
+    err: str = ""
+    stdin: bytes = b""
+
+
+def cases(version):
+    long_draw = "1" * 30000  # within Windows' 32767 characters of a command line
+    return [
+        # The line of a draw, as "段  组" works it out.
+        Case("line of three draw digits", ["line", "1", "2", "3"], 0, EXAMPLE + "\n"),
+        Case("line of one operand", ["line", "123"], 0, EXAMPLE + "\n"),
+        Case("line of one operand with commas", ["line", "1,2,3"], 0, EXAMPLE + "\n"),
+        Case("full-width draw digits", ["line", "１", "２", "３"], 0, EXAMPLE + "\n"),
+        Case("full-width digits and commas in one operand", ["line", "１，２，３"], 0, EXAMPLE + "\n"),
+        Case("无法段组！ on standard error, the line on standard output", ["line", "2", "2", "2"], 0, SHORT + "\n",
+             NO_GROUP),
+        Case("a negative draw digit is no option", ["line", "-1", "0", "0"], 0, "18-094-23567\n"),
+        Case("a two-digit draw digit, as the window takes it", ["line", "12", "0", "0"], 0, "27-1394-0568\n"),
+        Case("a box that is no integer", ["line", "1", "x", "3"], 1, "",
+             "第二个开奖号“x”不是整数。请输入 -32768 到 32767 之间的整数。\n"),
+        Case("an empty box", ["line", "", "2", "3"], 1, "",
+             "第一个开奖号是空的。请输入 -32768 到 32767 之间的整数。\n"),
+        Case("a sum out of range", ["line", "32767", "1", "0"], 1, "",
+             "开奖号之和“1 + 32767”超出了 -32768 到 32767 的范围。\n"),
+        Case("a draw of two digits", ["line", "12"], 1, "", f"“12”里有 2 个数字，开奖号要三个数字。{ASK}\n"),
+        # The bet list.
+        Case("bets of three draw digits", ["bets", "1", "2", "3"], 0, bets_text(EXAMPLE)),
+        Case("bets of a line", ["bets", EXAMPLE], 0, bets_text(EXAMPLE)),
+        Case("bets of a full-width line", ["bets", "３６－８７４－０１２５９"], 0, bets_text(EXAMPLE)),
+        Case("bets of a draw without candidate", ["bets", "222"], 0, bets_text(SHORT), NO_GROUP),
+        Case("bets of an empty draw group", ["bets", EMPTY_DRAW_GROUP], 0, bets_text(EMPTY_DRAW_GROUP)),
+        Case("JSON, option first", ["--json", "bets", "1", "2", "3"], 0, bets_json(EXAMPLE)),
+        Case("JSON, option after the command", ["bets", "--json", EXAMPLE], 0, bets_json(EXAMPLE)),
+        Case("JSON, option last", ["bets", "1", "2", "3", "--json"], 0, bets_json(EXAMPLE)),
+        Case("JSON, option between the digits", ["bets", "2", "--json", "2", "2"], 0, bets_json(SHORT), NO_GROUP),
+        Case("JSON of an empty draw group", ["bets", EMPTY_DRAW_GROUP, "--json"], 0, bets_json(EMPTY_DRAW_GROUP)),
+        Case("a two-digit candidate has no bets", ["bets", "12", "0", "0"], 1, "",
+             "第二组“1394”有 4 个数字，开奖组每个开奖号只占一个数字，最多 3 个：这条断组线含有多位数，列不出投注。\n"),
+        Case("a digit twice", ["bets", "--json", "36-874-012593"], 1, "",
+             "数字 3 在断组线里出现了 2 次，0 到 9 每个数字只能出现一次。\n"),
+        Case("a digit missing", ["bets", "36-874-0125"], 1, "", "断组线里缺少数字 9，0 到 9 每个数字都要出现一次。\n"),
+        Case("letters", ["bets", "abc"], 1, "", f"开奖号里的“a”不是数字。{ASK}\n"),
+        Case("an empty operand", ["bets", ""], 1, "", f"没有输入。{ASK}\n"),
+        Case("a long paste, quoted short", ["bets", long_draw], 1, "",
+             f"“{'1' * 24}…”里有 30000 个数字，开奖号要三个数字。{ASK}\n"),
+        Case("operands after --", ["bets", "--", "--json"], 1, "", "断组线第三组里的“j”不是数字，断组线只能有数字和“-”。\n"),
+        # The back-test of a history file or of standard input.
+        Case("backtest of a file", ["backtest", "history.txt"], 0, BACKTEST),
+        Case("backtest of standard input", ["backtest", "-"], 0, BACKTEST, stdin=HISTORY.encode()),
+        Case("backtest of a file with a Chinese name", ["backtest", "开奖历史.txt"], 0, BACKTEST),
+        Case("newest first, option last", ["backtest", "newest-first.txt", "--newest-first"], 0, BACKTEST),
+        Case("newest first, option first", ["--newest-first", "backtest", "-"], 0, BACKTEST,
+             stdin=NEWEST_FIRST.encode()),
+        Case("periods order the draws; the header is skipped and told", ["backtest", "periods.csv"], 0,
+             BACKTEST_PERIODS, HEADER_SKIPPED),
+        Case("periods order the draws whatever the order option", ["backtest", "--newest-first", "periods.csv"], 0,
+             BACKTEST_PERIODS, HEADER_SKIPPED),
+        Case("a draw without candidate", ["backtest", "-"], 0, BACKTEST_NO_GROUP, stdin=NO_GROUP_HISTORY.encode()),
+        Case("backtest JSON", ["backtest", "--json", "history.txt"], 0, backtest_json(["", "", ""], [])),
+        Case("backtest JSON, option last, with periods and a skipped line", ["backtest", "periods.csv", "--json"], 0,
+             backtest_json(["2024001", "2024002", "2024003"], [{"line": 1, "text": "期号,开奖号码,日期"}]),
+             HEADER_SKIPPED),
+        Case("backtest JSON of a draw without candidate", ["backtest", "-", "--json"], 0,
+             json_line({"rows": [{"period": "", "draw": "222", "line": "36-72-014589", "next": "123", "kept": False,
+                                  "chance": 0.856}],
+                        "tested": 1, "kept": 0, "expected": 0.856, "longest_not_kept": 1, "skipped": []}),
+             stdin=NO_GROUP_HISTORY.encode()),
+        Case("backtest JSON: a line that is no UTF-8 shows U+FFFD", ["backtest", "--json", "-"], 0,
+             json_line({"rows": [{"period": "", "draw": "123", "line": "36-874-01259", "next": "456", "kept": False,
+                                  "chance": 0.82}],
+                        "tested": 1, "kept": 0, "expected": 0.82, "longest_not_kept": 1,
+                        "skipped": [{"line": 2, "text": "ab\ufffd\tc"}]}),
+             "第 2 行无法识别：“ab\ufffd c”\n", stdin=b"1 2 3\nab\xff\tc\n4 5 6\n"),
+        Case("a period twice with different digits", ["backtest", "period-twice.txt"], 1, "",
+             "期号 2024001 出现了两次，开奖号不同：第 1 行是 1 2 3，第 3 行是 1 2 4。请改正其中一行。\n"),
+        Case("one draw", ["backtest", "--json", "one-draw.txt"], 1, "", TOO_FEW),
+        Case("nothing on standard input", ["backtest", "-"], 1, "", TOO_FEW),
+        Case("only lines that are no draw", ["backtest", "-"], 1, "",
+             "第 1 行无法识别：“期号 开奖号码”\n第 3 行无法识别：“12”\n" + TOO_FEW, stdin="期号 开奖号码\n\n12\n".encode()),
+        Case("a missing file", ["backtest", "missing.txt"], 1, "", "无法读取文件“missing.txt”：没有这个文件。\n"),
+        Case("a folder", ["backtest", "."], 1, "", "无法读取文件“.”：这是文件夹，不是文件。\n"),
+        Case("a file over 16 MiB", ["backtest", TOO_LONG], 1, "",
+             f"文字太长：这里有 {MAX_TEXT_BYTES + 1} 字节，最多 {MAX_TEXT_BYTES} 字节（16 MiB）。\n"),
+        Case("standard input over 16 MiB", ["backtest", "-"], 1, "",
+             f"文字太长：超过 {MAX_TEXT_BYTES} 字节（16 MiB）。\n", stdin=b"1 2 3\n" * (MAX_TEXT_BYTES // 6 + 1000)),
+        # Usage errors: status 2, the problem and the usage on standard error.
+        Case("no command", [], 2, "", "duanzu-cli：缺少命令。\n" + USAGE),
+        Case("an unknown command", ["draw", "1", "2", "3"], 2, "", "duanzu-cli：没有命令“draw”。\n" + USAGE),
+        Case("an unknown option", ["bets", "--csv", "123"], 2, "", "duanzu-cli：没有选项“--csv”。\n" + USAGE),
+        Case("JSON is for bets only", ["line", "--json", "1", "2", "3"], 2, "",
+             "duanzu-cli：line 没有 --json 选项。\n" + USAGE),
+        Case("two operands", ["bets", "1", "2"], 2, "", "duanzu-cli：bets 要三个开奖号或一个参数，这里有 2 个。\n" + USAGE),
+        Case("no operand", ["line"], 2, "", "duanzu-cli：line 要三个开奖号或一个参数，这里有 0 个。\n" + USAGE),
+        Case("backtest without a file", ["backtest"], 2, "",
+             "duanzu-cli：backtest 要一个文件名（- 表示标准输入），这里有 0 个。\n" + USAGE),
+        Case("backtest of three files", ["backtest", "1", "2", "3"], 2, "",
+             "duanzu-cli：backtest 要一个文件名（- 表示标准输入），这里有 3 个。\n" + USAGE),
+        Case("newest first is for backtest only", ["bets", "--newest-first", "123"], 2, "",
+             "duanzu-cli：bets 没有 --newest-first 选项。\n" + USAGE),
+        # Help and version.
+        Case("version", ["--version"], 0, f"duanzu-cli {version}\n"),
+        Case("version after a command", ["bets", "1", "--version"], 0, f"duanzu-cli {version}\n"),
+        Case("help", ["--help"], 0, None),
+        Case("help, short, after a command", ["bets", "-h"], 0, None),
+    ]
+
+
+def check_help(out):
+    """The help names the program, every command and every option; the table above
+    has its exact usage lines."""
+    failures = []
+    for piece in ["duanzu-cli：", "duanzu-cli line ", "duanzu-cli bets [--json] ",
+                  "duanzu-cli backtest [--json] [--newest-first] ", "--json", "--newest-first", "--help", "--version",
+                  "退出状态"]:
+        if piece not in out:
+            failures.append(f"the help lacks {piece!r}")
+    if not out.endswith("\n"):
+        failures.append("the help does not end in a line end")
+    return failures
+
+
+def check_json(case, out):
+    """What a JSON reader gets: the keys in order, and for a back-test counts that
+    agree with the rows."""
+    value = json.loads(out)
+    if case.args[0] == "backtest" or "backtest" in case.args:
+        keys = ["rows", "tested", "kept", "expected", "longest_not_kept", "skipped"]
+        if list(value) == keys and (value["tested"] != len(value["rows"]) or
+                                    value["kept"] != sum(row["kept"] for row in value["rows"])):
+            return [f"counts {value['tested']}, {value['kept']} disagree with the rows"]
+    else:
+        keys = ["line", "groups", "straight", "group3", "group6", "chance"]
+    return [] if list(value) == keys else [f"JSON keys {list(value)}"]
+
+
+def make_files(folder):
+    for name, content in FILES.items():
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(content)
+    with open(os.path.join(folder, TOO_LONG), "wb") as file:
+        file.truncate(MAX_TEXT_BYTES + 1)
+
+
+def main():
+    version = sys.argv[1]
+    # The programs run in a folder of their own: paths to them are made absolute.
+    command = [os.path.abspath(arg) if os.path.exists(arg) else arg for arg in sys.argv[2:]]
+    # Wine reads the arguments and the file names in the locale's character set.
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    failures = []
+    table = cases(version)
+    with tempfile.TemporaryDirectory() as folder:
+        make_files(folder)
+        for case in table:
+            run = subprocess.run(command + case.args, input=case.stdin, capture_output=True, env=env, cwd=folder,
+                                 timeout=120)
+            where = f"{case.name} ({' '.join(arg[:40] for arg in case.args)})"
+            if run.returncode != case.status:
+                failures.append(f"{where}: exit status {run.returncode}, expected {case.status}")
+            if case.out is None:
+                failures += [f"{where}: {failure}" for failure in check_help(run.stdout.decode("utf-8", "replace"))]
+            elif run.stdout != case.out.encode("utf-8"):
+                failures.append(
+                    f"{where}: standard output {run.stdout[:300]!r}, expected {case.out.encode()[:300]!r}")
+            if run.stderr != case.err.encode("utf-8"):
+                failures.append(
+                    f"{where}: standard error {run.stderr[:300]!r}, expected {case.err.encode()[:300]!r}")
+            if "--json" in case.args and case.status == 0 and run.returncode == 0:
+                failures += [f"{where}: {failure}" for failure in check_json(case, run.stdout)]
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"{len(table)} cases, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

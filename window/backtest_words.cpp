@@ -1,0 +1,148 @@
+// The sentences and cells of the back-test view.
+#include "window/backtest_words.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "window/excerpt.h"
+
+namespace {
+
+constexpr std::string_view kNothingChanged = "没有导入，文本框里的文字和原来的历史都没有改变。";
+constexpr std::string_view kNoCutGroup = "无法段组！";
+constexpr std::size_t kExcerptChars = 30;
+
+// A line of a file quoted: a tab, which separates its fields, shows as a blank.
+std::string Quoted(std::string_view text, std::size_t limit) {
+    return "“" + Excerpt(text, limit, TabShown::AsBlank) + "”";
+}
+
+// A share in tenths of a per cent: "82.0%".
+// Made in a buffer and turned into a string once: a table holds one a row, and on
+// the page each call that may throw in a function with a string to clean up costs
+// a trip through JavaScript.
+std::string PercentOfTenths(long long tenths) {
+    std::array<char, 24> text{};
+    char* end = std::to_chars(text.data(), text.data() + text.size() - 3, tenths / 10).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + tenths % 10);
+    *end++ = '%';
+    return {text.data(), end};
+}
+
+std::string Percent(double fraction) { return PercentOfTenths(std::llround(fraction * 1000.0)); }
+
+std::string Rate(int kept, int rows) { return Percent(static_cast<double>(kept) / rows); }
+
+// "1 2 3", made as PercentOfTenths is.
+std::string DigitsText(const history::Digits& digits) {
+    const std::array<char, 5> text = {static_cast<char>('0' + digits[0]), ' ', static_cast<char>('0' + digits[1]), ' ',
+                                      static_cast<char>('0' + digits[2])};
+    return {text.data(), text.size()};
+}
+
+std::string KeptAsSentence(std::string_view kept_as) {
+    if (kept_as.empty()) return {};
+    return "原文件已原样保留为" + Quoted(kept_as, std::string_view::npos) + "。";
+}
+
+std::string RecentLine(int asked, const backtest::Recent& recent) {
+    std::string line = "最近 " + std::to_string(asked) + " 期";
+    if (recent.rows < asked) line += "（现有 " + std::to_string(recent.rows) + " 期）";
+    return line + "成立 " + std::to_string(recent.kept) + " 期，成立率 " + Rate(recent.kept, recent.rows) + "。";
+}
+
+// A cut-group line, marked when a draw digit found no candidate.
+std::string LineText(const std::string& line, bool complete) {
+    return complete ? line : line + "（" + std::string(kNoCutGroup) + "）";
+}
+
+}  // namespace
+
+std::string SkippedSentence(const history::Skipped& skipped) {
+    return "第 " + std::to_string(skipped.line) + " 行无法识别：" + Quoted(skipped.text, kExcerptChars);
+}
+
+std::string FaultReason(const history::Fault& fault) {
+    using history::FaultKind;
+    switch (fault.kind) {
+        case FaultKind::TooLong:
+            if (fault.size == 0) {
+                return "文字太长：超过 " + std::to_string(history::kMaxTextBytes) + " 字节（16 MiB）。";
+            }
+            return "文字太长：这里有 " + std::to_string(fault.size) + " 字节，最多 " +
+                   std::to_string(history::kMaxTextBytes) + " 字节（16 MiB）。";
+        case FaultKind::TooManyDraws: return "开奖太多：最多 " + std::to_string(history::kMaxDraws) + " 期。";
+        case FaultKind::TooManySkipped:
+            return "无法识别的行太多（超过 " + std::to_string(history::kMaxSkipped) + " 行），这段文字不像开奖历史。";
+        case FaultKind::PeriodTwice:
+            return "期号 " + fault.period + " 出现了两次，开奖号不同：第 " + std::to_string(fault.first_line) +
+                   " 行是 " + DigitsText(fault.first_digits) + "，第 " + std::to_string(fault.second_line) + " 行是 " +
+                   DigitsText(fault.second_digits) + "。请改正其中一行。";
+        case FaultKind::SavedDamaged: return "保存的开奖历史已损坏（文件不完整或被改动过），没有载入。";
+        case FaultKind::SavedVersion: return "保存的开奖历史来自更新的版本，这个版本读不了，没有载入。";
+    }
+    return {};
+}
+
+std::string FaultSentence(const history::Fault& fault, std::string_view kept_as) {
+    using history::FaultKind;
+    if (fault.kind == FaultKind::SavedDamaged || fault.kind == FaultKind::SavedVersion) {
+        return FaultReason(fault) + KeptAsSentence(kept_as);
+    }
+    return FaultReason(fault) + std::string(kNothingChanged);
+}
+
+std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped) {
+    const backtest::Summary& summary = result.summary;
+    std::vector<std::string> lines;
+    if (summary.tested == 0) {
+        lines.emplace_back("没有可以回测的开奖：至少需要两期。");
+    } else {
+        lines.push_back("回测 " + std::to_string(summary.tested) + " 期：下期断组成立 " + std::to_string(summary.kept) +
+                        " 期，成立率 " + Rate(summary.kept, summary.tested) + "。");
+    }
+    if (skipped > 0) lines.push_back("另有 " + std::to_string(skipped) + " 行无法识别，没有参加回测。");
+    if (summary.tested > 0) {
+        const double rate = static_cast<double>(summary.kept) / summary.tested;
+        const char* where = rate < summary.expected_low    ? "低于此范围"
+                            : rate > summary.expected_high ? "高于此范围"
+                                                           : "在此范围内";
+        lines.push_back("随机开奖的期望成立率 " + Percent(summary.expected) + "，95% 范围 " +
+                        Percent(summary.expected_low) + " 至 " + Percent(summary.expected_high) +
+                        "（正态近似）；实测成立率" + where + "。");
+        lines.push_back(RecentLine(30, summary.last_30));
+        lines.push_back(RecentLine(100, summary.last_100));
+        lines.push_back("最长连续不成立：" + std::to_string(summary.longest_not_kept) + " 期。");
+        lines.push_back(std::string("末尾：连续") + (summary.at_end.kept ? "成立 " : "不成立 ") +
+                        std::to_string(summary.at_end.length) + " 期。");
+    }
+    if (result.coming) lines.push_back("下期断组：" + LineText(result.coming->line, result.coming->complete));
+    return lines;
+}
+
+std::array<std::string, 6> RowCells(const backtest::Row& row) {
+    return {
+        row.period,           DigitsText(row.draw),         LineText(row.line, row.complete),
+        DigitsText(row.next), row.kept ? "成立" : "不成立", PercentOfTenths(row.chance_permille),
+    };
+}
+
+std::string CopyText(const backtest::Result& result, std::size_t skipped) {
+    std::string text;
+    for (const std::string& line : SummaryLines(result, skipped)) text += line + "\n";
+    text += "\n";
+    const auto append_row = [&text](const auto& cells) {
+        bool first = true;
+        for (const auto& cell : cells) {
+            if (!first) text += '\t';
+            text += cell;
+            first = false;
+        }
+        text += '\n';
+    };
+    append_row(kRowHeader);
+    for (std::size_t i = result.rows.size(); i-- > 0;) append_row(RowCells(result.rows[i]));
+    return text;
+}

@@ -1,0 +1,48 @@
+// The words of the back-test view: the lines of a history it could not read, why an
+// import or the kept history failed, the summary, the cells of the table and the
+// text its copy button copies.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/backtest.h"
+#include "engine/history.h"
+
+// "第 3 行无法识别：“期号 开奖号码”": the line's number and at most 30 characters of
+// it, a tab shown as a blank, other control characters and bytes that are no UTF-8
+// as U+FFFD.
+std::string SkippedSentence(const history::Skipped& skipped);
+
+// Why a text gave no history, or a saved one was not read, and nothing more: the
+// command line, which has no text box and keeps no history, says just this. A
+// TooLong fault of size 0 is a stream that went on past the limit, its length
+// unknown.
+std::string FaultReason(const history::Fault& fault);
+
+// Why a history was not taken, and that nothing changed. For a saved history that
+// could not be read, `kept_as` names the file it was put aside as, if any.
+std::string FaultSentence(const history::Fault& fault, std::string_view kept_as = {});
+
+// The summary, one sentence a line: rows tested, how many kept the cut and the rate;
+// the lines not read, if any; the expected rate with its 95 % range (normal
+// approximation) and where the measured rate lies; the rates over the last 30 and
+// 100 rows; the longest run not kept; the run at the end; the cut for the coming
+// draw. `skipped` is the number of lines that were no draw.
+std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped);
+
+// The table's columns.
+inline constexpr std::array<std::string_view, 6> kRowHeader = {"期号",       "开奖号",   "断组",
+                                                               "下期开奖号", "断组成立", "成立机会"};
+
+// The cells of a row in the order of kRowHeader: "2024001", "1 2 3", "36-874-01259",
+// "4 5 6", "不成立", "82.0%". Draws are written with blanks between the digits, so
+// a spreadsheet keeps "0 1 2" as it is and a screen reader says the digits one by one.
+std::array<std::string, 6> RowCells(const backtest::Row& row);
+
+// What the copy button copies: the summary lines, a blank line, the header and the
+// rows newest first, cells separated by tabs, every line ending in "\n".
+std::string CopyText(const backtest::Result& result, std::size_t skipped);
