@@ -30,12 +30,12 @@
 #include "engine/bets.h"
 #include "engine/history.h"
 #include "engine/numbers.h"
-#include "engine/utf8.h"
 #include "engine/windows_db.h"
 #include "window/backtest_words.h"
 #include "window/bet_words.h"
 #include "window/error_report.h"
 #include "window/excerpt.h"
+#include "window/utf8.h"
 
 namespace {
 

@@ -1,49 +1,64 @@
 # The browser page: the window compiled to WebAssembly with Emscripten, and the
 # folder of static files that any web server can host, in build/.../site.
+
+# duanzu_web_site(TARGET SITE_TARGET SITE): links the executable TARGET as the page's
+# module SITE/duanzu.js and duanzu.wasm, and lays out the page's other files beside
+# them, whenever one changes, under the target SITE_TARGET.
+function(duanzu_web_site target site_target site)
+  set(page_dir "${PROJECT_SOURCE_DIR}/adapters/web/page")
+  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/adapters/web/page_build.cpp")
+  target_include_directories(${target} PRIVATE "${DUANZU_PAGE_BUILD}")
+  target_link_libraries(${target} PRIVATE adapter_web)
+  add_dependencies(${target} page_build)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME duanzu SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}"
+                                             LINK_DEPENDS "${DUANZU_PAGE_BUILD}/module_build.js")
+  target_link_options(${target} PRIVATE
+    # A modal box waits for the page with EM_ASYNC_JS (see adapters/web/web_ui.h).
+    -sASYNCIFY
+    # An ES module with one factory, loaded by page.js; only for browsers. Debian's
+    # 3.1.6 cannot write the page itself (its HTML minifier fails), so the page is
+    # adapters/web/page/index.html.
+    -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createDuanZu
+    # The script also exports the build's name, which page.js checks.
+    "SHELL:--extern-post-js ${DUANZU_PAGE_BUILD}/module_build.js"
+    # page.js calls DispatchEvent and DuanZuBuild through ccall (the first with
+    # {async: true}), hands in `ui`, and learns of an abort through onAbort.
+    -sEXPORTED_RUNTIME_METHODS=ccall "-sINCOMING_MODULE_JS_API=[ui,onAbort]"
+    # No eval or new Function, which the page's Content-Security-Policy forbids.
+    -sDYNAMIC_EXECUTION=0
+    # A pasted text of any length fits: the heap grows instead of aborting.
+    -sALLOW_MEMORY_GROWTH=1
+    # Smaller: a compact allocator, no errno strings, no setjmp, TextDecoder only.
+    -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sSUPPORT_LONGJMP=0 -sTEXTDECODER=2)
+
+  # The page's files: those that carry the build's name as page_build made them,
+  # the others as they are; then the service worker, whose cache name carries the
+  # build's name and a hash of all the files, so a changed page replaces the old cache.
+  # It caches every file on the first visit, and keeps a new version only when those
+  # that carry the build's name (index.html, page.js, page.css, duanzu.js, duanzu.wasm)
+  # all name this one.
+  set(precached index.html manifest.webmanifest page.js page.css warning.svg duanzu.js duanzu.wasm duanzu-32.png
+      duanzu-192.png duanzu-512.png)
+  set(copies "")
+  foreach(file index.html manifest.webmanifest page.js page.css)
+    list(APPEND copies "${DUANZU_PAGE_BUILD}/${file}")
+  endforeach()
+  list(APPEND copies "${page_dir}/warning.svg")
+  foreach(size 32 192 512)
+    list(APPEND copies "${PROJECT_SOURCE_DIR}/assets/duanzu-${size}.png")
+  endforeach()
+  add_custom_command(
+    OUTPUT "${site}/sw.js"
+    COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DCOPY=${copies}" "-DTEMPLATE=${page_dir}/sw.js.in"
+            "-DFILES=${precached}" "-DBUILD_FILE=${DUANZU_PAGE_BUILD}/page_build.txt"
+            -P "${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake"
+    DEPENDS ${target} ${copies} "${DUANZU_PAGE_BUILD}/page_build.stamp" "${page_dir}/sw.js.in"
+            "${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake"
+    VERBATIM)
+  add_custom_target(${site_target} ALL DEPENDS "${site}/sw.js")
+  add_dependencies(${site_target} page_build)
+endfunction()
+
 set(DUANZU_SITE "${CMAKE_BINARY_DIR}/site")
-set(page_dir "${PROJECT_SOURCE_DIR}/adapters/web/page")
-
 add_executable(duanzu_web main_web.cpp)
-target_link_libraries(duanzu_web PRIVATE adapter_web)
-set_target_properties(duanzu_web PROPERTIES OUTPUT_NAME duanzu SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${DUANZU_SITE}")
-target_link_options(duanzu_web PRIVATE
-  # A modal box waits for the page with EM_ASYNC_JS (see adapters/web/web_ui.h).
-  -sASYNCIFY
-  # An ES module with one factory, loaded by page.js; only for browsers. Debian's
-  # 3.1.6 cannot write the page itself (its HTML minifier fails), so the page is
-  # adapters/web/page/index.html.
-  -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createDuanZu
-  # page.js calls DispatchEvent through ccall(..., {async: true}) and hands in `ui`.
-  -sEXPORTED_RUNTIME_METHODS=ccall "-sINCOMING_MODULE_JS_API=[ui]"
-  # No eval or new Function, which the page's Content-Security-Policy forbids.
-  -sDYNAMIC_EXECUTION=0
-  # A pasted text of any length fits: the heap grows instead of aborting.
-  -sALLOW_MEMORY_GROWTH=1
-  # Smaller: a compact allocator, no errno strings, no setjmp, TextDecoder only.
-  -sMALLOC=emmalloc -sSUPPORT_ERRNO=0 -sSUPPORT_LONGJMP=0 -sTEXTDECODER=2)
-
-# The static files, copied (or filled in) whenever they change. The page's name is
-# the project's description, "段组", as the window's caption.
-set(DUANZU_PAGE_NAME "${PROJECT_DESCRIPTION}")
-configure_file("${page_dir}/index.html.in" "${DUANZU_SITE}/index.html" @ONLY)
-configure_file("${page_dir}/manifest.webmanifest.in" "${DUANZU_SITE}/manifest.webmanifest" @ONLY)
-foreach(file page.js page.css warning.svg)
-  configure_file("${page_dir}/${file}" "${DUANZU_SITE}/${file}" COPYONLY)
-endforeach()
-foreach(size 32 192 512)
-  configure_file("${PROJECT_SOURCE_DIR}/assets/duanzu-${size}.png" "${DUANZU_SITE}/duanzu-${size}.png" COPYONLY)
-endforeach()
-
-# The service worker caches every file of the site on the first visit; its cache
-# name carries a hash of those files, so a changed page replaces the old cache.
-set(precached index.html manifest.webmanifest page.js page.css warning.svg duanzu.js duanzu.wasm duanzu-32.png
-    duanzu-192.png duanzu-512.png)
-add_custom_command(
-  OUTPUT "${DUANZU_SITE}/sw.js"
-  COMMAND "${CMAKE_COMMAND}" "-DSITE=${DUANZU_SITE}" "-DTEMPLATE=${page_dir}/sw.js.in" "-DFILES=${precached}"
-          -P "${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake"
-  DEPENDS duanzu_web "${page_dir}/sw.js.in" "${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake"
-          "${page_dir}/index.html.in" "${page_dir}/manifest.webmanifest.in" "${page_dir}/page.js"
-          "${page_dir}/page.css" "${page_dir}/warning.svg"
-  VERBATIM)
-add_custom_target(duanzu_site ALL DEPENDS "${DUANZU_SITE}/sw.js")
+duanzu_web_site(duanzu_web duanzu_site "${DUANZU_SITE}")

@@ -1,21 +1,58 @@
-// Figures of the browser page: what a first visit transfers (raw and gzip), the time
-// from navigation start to the window ready for input against a plain-HTML page with
-// the same nine elements (the browser's floor), one cut-group run through the page's
-// own event path, and the bet lists and counts of one line in the bet window. Prints
-// figures; judges nothing.
-//   node bench/page_bench.mjs [RUNS]   (default 21; needs build/web/site and `npm ci`
-//                                       in tests/adapters/web)
+// Figures of the browser page: what a first visit transfers (raw and gzip); the time
+// from navigation start to the window ready for input against the browser's floor,
+// for a first visit and for a returning user, at full speed and with Chromium's CPU
+// throttled 4× (a mid-range phone); one cut-group run through the page's own event
+// path; and the bet lists and counts of one line in the bet window. Prints figures;
+// judges nothing.
+//   node bench/page_bench.mjs [ROUNDS [WARMUP]]   (default 31 and 3; needs
+//                                                  build/web/site, or SITE, and `npm ci`
+//                                                  in tests/adapters/web)
+//
+// The floor (bench/floor_page.html) shows the same nine elements in the page's font
+// and size and puts the focus in the first box from one module script. Both are ready
+// at the later of their first contentful paint (layout and font done, the window on
+// the screen) and the focus arriving in Text1, as the same script, added to every
+// document, records them. Each round visits the floor and the page in turns which
+// goes first, each visit in a new tab: a first visit in a new browser context (no
+// cache, no service worker), then a returning user in a new tab of that context,
+// after the page's service worker has been stopped as it is after a while away (the
+// floor then comes from the HTTP cache). Warm-up rounds are not counted. The server
+// keeps every file in memory, and the time it spends per visit is printed with its
+// share of the figure.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { createServer } from 'node:http';
 import { cpus } from 'node:os';
-import { serve, launch, ready, site } from '../tests/adapters/web/browser.mjs';
+import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch, ready, site } from '../tests/adapters/web/browser.mjs';
 
-const runs = Number(process.argv[2] ?? 21);
-if (!Number.isInteger(runs) || runs < 1) throw new Error(`RUNS is no positive whole number: ${process.argv[2]}`);
+const rounds = Number(process.argv[2] ?? 31);
+const warmup = Number(process.argv[3] ?? 3);
+if (!Number.isInteger(rounds) || rounds < 1) throw new Error(`ROUNDS is no positive whole number: ${process.argv[2]}`);
+if (!Number.isInteger(warmup) || warmup < 0) throw new Error(`WARMUP is no whole number: ${process.argv[3]}`);
 
-const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+// A 95 % interval of the median by the percentile bootstrap: the median of 10,000
+// resamples (with replacement) of the values, from a fixed seed.
+function bootstrap(values, resamples = 10000) {
+  let seed = 20261217;
+  const random = () => {  // mulberry32
+    seed = (seed + 0x6d2b79f5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const medians = [];
+  for (let i = 0; i < resamples; i++) medians.push(median(values.map(() => values[Math.floor(random() * values.length)])));
+  medians.sort((a, b) => a - b);
+  return [medians[Math.floor(0.025 * resamples)], medians[Math.ceil(0.975 * resamples) - 1]];
+}
 
 // ---- Sizes: every file of the site, as stored and as gzip -9 would send it.
 console.log(`== Sizes of ${site}`);
@@ -35,44 +72,131 @@ for (const name of readdirSync(site).sort()) {
 console.log(`${'all files'.padEnd(22)} ${String(total).padStart(8)} bytes  ${String(totalGzip).padStart(7)} gzip`);
 console.log(`wasm and script after gzip: ${kb(code)} (goal: at most 150 KB)`);
 
-const server = await serve(site);
-const floor = await serve(new URL('.', import.meta.url).pathname);
+// ---- The server: the site under /, the floor under /floor/, every file read once
+// into memory; a file may be cached for an hour. It notes when each request arrived
+// (wall clock) and how long its handler ran.
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+const files = new Map();
+const load = (folder, prefix) => {
+  for (const name of readdirSync(folder)) {
+    const path = join(folder, name);
+    if (statSync(path).isFile()) files.set(prefix + name, { body: readFileSync(path), type: kTypes[extname(name)] });
+  }
+};
+load(site, '/');
+load(new URL('.', import.meta.url).pathname, '/floor/');
+let served = [];
+const server = createServer((request, response) => {
+  const arrived = Date.now();
+  const start = process.hrtime.bigint();
+  let path = normalize(new URL(request.url, 'http://x').pathname);
+  if (path.endsWith('/')) path += 'index.html';
+  const file = files.get(path);
+  if (!file) {
+    response.writeHead(404).end();
+  } else {
+    response.writeHead(200, { 'Content-Type': file.type ?? 'application/octet-stream', 'Cache-Control': 'max-age=3600' });
+    response.end(file.body);
+  }
+  served.push({ arrived, ms: Number(process.hrtime.bigint() - start) / 1e6 });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}/`;
+
+// Added to every document before its own scripts: the moment it is ready for input.
+function readiness() {
+  let painted;
+  let focused;
+  const done = () => {
+    if (painted !== undefined && focused !== undefined) globalThis.benchReady = Math.max(painted, focused);
+  };
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.name === 'first-contentful-paint') painted = entry.startTime;
+    }
+    done();
+  }).observe({ type: 'paint', buffered: true });
+  document.addEventListener('focusin', (event) => {
+    if (focused === undefined && event.target.id === 'Text1') focused = performance.now();
+    done();
+  }, true);
+}
+
 const chromium = await launch();
 try {
-  // ---- Start-up: each visit in a fresh browser context (no cache, no service worker).
-  const visit = async (url, isPage, again) => {
-    const context = await chromium.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.goto(url);
-    if (isPage) await ready(page);
-    if (again) {
-      // A second visit, answered by the service worker from its cache.
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-      await page.reload();
-      await ready(page);
-    }
-    const ms = await page.evaluate((waitForMark) => {
-      if (waitForMark) return performance.getEntriesByName('duanzu-ready')[0].startTime;
-      return performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd;
-    }, isPage);
-    await context.close();
-    return ms;
+  // One visit in a new tab of `context`: the ready time, and what the server did for
+  // it until then (the requests that arrived before the page was ready).
+  const visit = async (context, url, isPage, throttle) => {
+    const tab = await context.newPage();
+    if (throttle > 1) await tab.emulateCPUThrottling(throttle);
+    await tab.evaluateOnNewDocument(readiness);
+    served = [];
+    await tab.goto(url);
+    await tab.waitForFunction(() => globalThis.benchReady !== undefined, { timeout: 60000 });
+    if (isPage) await ready(tab);
+    const [ms, readyAt] = await tab.evaluate(() => [globalThis.benchReady, performance.timeOrigin + globalThis.benchReady]);
+    const before = served.filter((request) => request.arrived <= readyAt);
+    const server = { requests: before.length, ms: before.reduce((sum, request) => sum + request.ms, 0) };
+    return { tab, ms, server };
   };
-  const times = { floor: [], module: [], first: [], again: [] };
-  for (let i = 0; i < runs; i++) {
-    times.floor.push(await visit(`${floor.url}floor_page.html`, false, false));
-    times.module.push(await visit(`${floor.url}floor_page_module.html`, false, false));
-    times.first.push(await visit(server.url, true, false));
-    times.again.push(await visit(server.url, true, true));
+  // A first visit in a new context and a returning one in a new tab of it.
+  const visitor = async (url, isPage, throttle) => {
+    const context = await chromium.browser.createBrowserContext();
+    const first = await visit(context, url, isPage, throttle);
+    if (isPage) {
+      await first.tab.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000 });
+      const cdp = await first.tab.createCDPSession();
+      await cdp.send('ServiceWorker.enable');
+      await cdp.send('ServiceWorker.stopAllWorkers');
+    }
+    await first.tab.close();
+    const again = await visit(context, url, isPage, throttle);
+    if (isPage && !(await again.tab.evaluate(() => performance.getEntriesByType('navigation')[0].workerStart > 0))) {
+      throw new Error('the returning visit was not answered by the service worker');
+    }
+    await context.close();
+    return { first, again };
+  };
+
+  console.log(`\n== Navigation start to ready for input: ${rounds} rounds after ${warmup} warm-up rounds, ` +
+    `floor and page in turns, ${cpus().length} cores; Chromium ${await chromium.browser.version()}`);
+  console.log('| visit | CPU | page (median) | floor (median) | ratio page/floor (median of rounds) | 95 % interval |');
+  console.log('| --- | --- | --- | --- | --- | --- |');
+  const serverRows = [];
+  for (const throttle of [1, 4]) {
+    const times = { page: { first: [], again: [] }, floor: { first: [], again: [] } };
+    const servers = { page: { first: [], again: [] }, floor: { first: [], again: [] } };
+    for (let round = -warmup; round < rounds; round++) {
+      const order = (round + warmup) % 2 === 0 ? ['floor', 'page'] : ['page', 'floor'];
+      for (const kind of order) {
+        const seen = await visitor(kind === 'page' ? origin : `${origin}floor/floor_page.html`, kind === 'page', throttle);
+        if (round < 0) continue;
+        for (const when of ['first', 'again']) {
+          times[kind][when].push(seen[when].ms);
+          servers[kind][when].push({ ...seen[when].server, share: seen[when].server.ms / seen[when].ms });
+        }
+      }
+    }
+    for (const [when, label] of [['first', 'first visit'], ['again', 'returning user']]) {
+      const ratios = times.page[when].map((ms, i) => ms / times.floor[when][i]);
+      const [low, high] = bootstrap(ratios);
+      console.log(`| ${label} | ${throttle === 1 ? 'full speed' : `${throttle}× throttled`} | ` +
+        `${median(times.page[when]).toFixed(1)} ms | ${median(times.floor[when]).toFixed(1)} ms | ` +
+        `${median(ratios).toFixed(2)} | ${low.toFixed(2)} to ${high.toFixed(2)} |`);
+      for (const kind of ['page', 'floor']) {
+        const rows = servers[kind][when];
+        serverRows.push(`${kind.padEnd(5)} ${label.padEnd(14)} CPU ${throttle}×: ${median(rows.map((row) => row.requests))} ` +
+          `requests, ${median(rows.map((row) => row.ms)).toFixed(3)} ms in its handler, ` +
+          `${(100 * median(rows.map((row) => row.share))).toFixed(2)} % of the figure (medians)`);
+      }
+    }
   }
-  console.log(`== Navigation start to ready for input (${runs} runs each, interleaved, ${cpus().length} cores)`);
-  const row = (label, values) => console.log(`${label.padEnd(44)} median ${median(values).toFixed(1)} ms` +
-    `  (min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)})`);
-  row('plain-HTML floor page (DOMContentLoaded)', times.floor);
-  row('the floor with one empty module script', times.module);
-  row('DuanZu page, first visit', times.first);
-  row('DuanZu page, again (from the service worker)', times.again);
-  console.log(`ratio to the floor, first visit: ${(median(times.first) / median(times.floor)).toFixed(2)}`);
+  console.log('\nThe server (node:http in this script, every file in memory) per visit, until ready:');
+  for (const row of serverRows) console.log(row);
 
   // ---- One cut-group run through the page's dispatch: a click on "段  组" goes through
   // the page's event queue and DispatchEvent into Form_Dz, whose handler reads the
@@ -80,7 +204,7 @@ try {
   // the same way and shows what the way itself costs.
   const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(origin);
   await ready(page);
   for (const digit of '123') await page.keyboard.press(digit);
   const result = await page.evaluate(async () => {
@@ -114,7 +238,7 @@ try {
     return { cutGroup, empty, line: text6.value };
   });
   await context.close();
-  console.log('== One cut-group run through the page\'s dispatch (7 × 20000 runs each, µs per run)');
+  console.log('\n== One cut-group run through the page\'s dispatch (7 × 20000 runs each, µs per run)');
   const us = (label, values) => console.log(`${label.padEnd(52)} median ${median(values).toFixed(2)} µs` +
     `  (min ${Math.min(...values).toFixed(2)}, max ${Math.max(...values).toFixed(2)})`);
   us('click on 段  组 to the line written', result.cutGroup);
@@ -132,7 +256,7 @@ try {
   // time with the page laid out afterwards (what the next frame would do).
   const betsContext = await chromium.browser.createBrowserContext();
   const betsPage = await betsContext.newPage();
-  await betsPage.goto(server.url);
+  await betsPage.goto(origin);
   await ready(betsPage);
   await betsPage.keyboard.down('Control');
   await betsPage.keyboard.press('KeyB');
@@ -184,6 +308,5 @@ try {
   console.log(`(goal: under 200 µs); the last line: ${bets.count} 直选 bets, ${bets.status.split('\n')[0]}`);
 } finally {
   await chromium.close();
-  await server.stop();
-  await floor.stop();
+  await new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); });
 }

@@ -3,15 +3,20 @@
 # window (the toolkit's floor), and DuanZu.exe under Wine against the least Win32
 # program with the same window, on a private Xvfb; each floor also against its bare
 # window without icon (and, on Windows, manifest and Chinese font), which shows what
-# the same window costs any program. Then the time from Ctrl+B to the bet window's
+# the same window costs any program. Each ratio comes with its 95 % interval. Then
+# the time from Ctrl+B to the bet window's first paint, and what a time cannot say
+# apart from the noise: the instructions executed (callgrind, the Qt program only)
+# and the system calls, failed calls and failed file look-ups (strace) up to the
 # first paint, and the binaries' sizes. Prints figures; judges nothing.
-#   bench/startup.sh [RUNS [WARMUP [PROGRAMS]]]   (default 31, 3 and all)
+#   bench/startup.sh [RUNS [WARMUP [PROGRAMS [TRACED]]]]
+#   (default 31, 3, all, and 5 runs each under callgrind and strace)
 # PROGRAMS "qt" measures the Linux program alone: no Windows build, no Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-31}"
 warmup="${2:-3}"
 programs="${3:-all}"
+traced="${4:-5}"
 with_windows() { [ "$programs" != qt ]; }
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUANZU_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
@@ -49,7 +54,7 @@ fi
 echo "$(date -u +%Y-%m-%d), $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), "\
 "$(. /etc/os-release && echo "$PRETTY_NAME"); $runs pairs after $warmup not counted"
 echo
-echo "| program against its floor | measure | program (median) | floor (median) | ratio min | ratio median | ratio max |"
+echo "| program against its floor | measure | program (median) | floor (median) | ratio (median) | 95 % interval | ratio min to max |"
 echo "| --- | --- | --- | --- | --- | --- | --- |"
 probe=build/bench/bench/startup_probe
 $probe duanzu "$runs" "$warmup" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
@@ -68,6 +73,32 @@ echo
 echo "| program | measure | openings | median | min | max |"
 echo "| --- | --- | --- | --- | --- | --- |"
 build/bench/bench/open_probe duanzu "$runs" 5 -- build/bench/app/duanzu
+
+echo
+echo "Instructions up to the first paint, under valgrind --tool=callgrind (medians of $traced runs each):"
+echo
+echo "| program against its floor | instructions | floor's | difference |"
+echo "| --- | --- | --- | --- |"
+$probe --instructions duanzu "$traced" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
+$probe --instructions "Qt floor against the bare one" "$traced" -- build/bench/bench/floor_qt \
+  -- build/bench/bench/floor_qt_bare
+
+echo
+echo "System calls up to the first paint, under strace -f -c (medians of $traced runs each):"
+echo
+echo "| program against its floor | calls | floor's calls | failed | floor's failed | failed file look-ups | floor's |"
+echo "| --- | --- | --- | --- | --- | --- | --- |"
+$probe --syscalls duanzu "$traced" -- build/bench/app/duanzu -- build/bench/bench/floor_qt
+if with_windows; then
+  $probe --syscalls "DuanZu.exe (Wine)" "$traced" -- "$wine" build/windows/app/DuanZu.exe \
+    -- "$wine" build/windows/bench/floor_win32.exe
+fi
+$probe --syscalls "Qt floor against the bare one" "$traced" -- build/bench/bench/floor_qt \
+  -- build/bench/bench/floor_qt_bare
+if with_windows; then
+  $probe --syscalls "Win32 floor against the bare one" "$traced" -- "$wine" build/windows/bench/floor_win32.exe \
+    -- "$wine" build/windows/bench/floor_win32_bare.exe
+fi
 
 echo
 strip -o build/bench/duanzu.stripped build/bench/app/duanzu

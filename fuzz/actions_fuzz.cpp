@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "adapters/memory/memory_ui.h"
-#include "engine/utf8.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
+#include "window/utf8.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ui.PressFocused();
                 break;
             default: {
-                const Control target = kFormDzControls[action / 8 % kFormDzControls.size()].id;
+                const Control target = kFormDzControls[action / 8 % kFormDzControls.size()].id.As<Control>();
                 cleared = target == Control::Command1;
                 ui.Click(target);
                 break;

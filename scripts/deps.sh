@@ -20,6 +20,7 @@ test_packages=(
   "${web_packages[@]}"
   chromium                            # the browser the page's tests drive
   googletest libgtest-dev libbenchmark-dev libxdamage-dev libxtst-dev  # tests, benchmarks (the X probes)
+  strace valgrind                     # the start-up benchmark's system calls and instruction counts
   clang libclang-rt-14-dev            # sanitizers and libFuzzer
   clang-format clang-tidy             # the style check
   xvfb xauth xdotool xclip x11-utils  # a real X server for the end-to-end tests

@@ -5,36 +5,18 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/utf8.h"
+#include "window/excerpt.h"
 
 namespace {
 
-constexpr std::string_view kReplacement = "\uFFFD";
 constexpr std::string_view kNothingChanged = "没有导入，文本框里的文字和原来的历史都没有改变。";
 constexpr std::string_view kNoCutGroup = "无法段组！";
 constexpr std::size_t kExcerptChars = 30;
 
-// `text` made safe to show: a tab as a blank, other control characters and bytes
-// that are no UTF-8 as U+FFFD, cut after `limit` characters and marked with "…".
-std::string Shown(std::string_view text, std::size_t limit) {
-    std::string shown;
-    for (std::size_t chars = 0; !text.empty(); ++chars) {
-        if (chars == limit) return shown.append("…");
-        const std::size_t length = utf8::FirstCharLength(text);
-        const auto first = static_cast<unsigned char>(text.front());
-        if (first == '\t') {
-            shown += ' ';
-        } else if (!utf8::StartsWithValidChar(text) || first < 0x20 || first == 0x7F) {
-            shown += kReplacement;
-        } else {
-            shown += text.substr(0, length);
-        }
-        text.remove_prefix(length);
-    }
-    return shown;
+// A line of a file quoted: a tab, which separates its fields, shows as a blank.
+std::string Quoted(std::string_view text, std::size_t limit) {
+    return "“" + Excerpt(text, limit, TabShown::AsBlank) + "”";
 }
-
-std::string Quoted(std::string_view text, std::size_t limit) { return "“" + Shown(text, limit) + "”"; }
 
 // A share in tenths of a per cent: "82.0%".
 // Made in a buffer and turned into a string once: a table holds one a row, and on

@@ -8,21 +8,44 @@
 #include <string>
 #include <string_view>
 
-#include "engine/utf8.h"
+#include "window/utf8.h"
+
+// Characters that an excerpt writes out as "\uXXXX" instead of passing on: the C0
+// and C1 controls and DEL, which end, break or hide a text (a NUL ends a message
+// wherever it is read as a C string), the line and paragraph separators, and the
+// marks, embeddings, overrides and isolates of bidirectional text, which reorder what
+// follows them, so that a pasted U+202E would show the rest of the message backwards.
+static inline constexpr bool IsShownEscaped(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
+           code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// What an excerpt makes of a tab: an escape as of any control, or a blank, for a
+// line of a file where a tab separates the fields.
+enum class TabShown { Escaped, AsBlank };
 
 // At most `limit` characters of `text`, cut on a character boundary and marked
-// with "…", so that a pasted megabyte gives a readable message. Control characters
-// and bytes that are no UTF-8 show as U+FFFD: a NUL would end the message early
-// wherever it is read as a C string, and a toolkit may refuse invalid UTF-8.
-static inline std::string Excerpt(std::string_view text, std::size_t limit) {
+// with "…", so that a pasted megabyte gives a readable message. Bytes that are no
+// well-formed UTF-8 show as U+FFFD (a toolkit may refuse invalid UTF-8), controls and
+// bidirectional marks as visible escapes ("\u202E"); either counts as one character.
+static inline std::string Excerpt(std::string_view text, std::size_t limit, TabShown tab = TabShown::Escaped) {
     constexpr std::string_view kReplacement = "\uFFFD";
+    constexpr std::string_view kHex = "0123456789ABCDEF";
     std::string excerpt;
     for (std::size_t chars = 0; !text.empty(); ++chars) {
         if (chars == limit) return excerpt.append("…");
         const std::size_t length = utf8::FirstCharLength(text);
-        const auto first = static_cast<unsigned char>(text.front());
-        const bool control = first < 0x20 || first == 0x7F;
-        excerpt.append(!utf8::StartsWithValidChar(text) || control ? kReplacement : text.substr(0, length));
+        if (!utf8::StartsWithValidChar(text)) {
+            excerpt.append(kReplacement);
+        } else if (const char32_t code = utf8::FirstCodePoint(text); code == '\t' && tab == TabShown::AsBlank) {
+            excerpt += ' ';
+        } else if (IsShownEscaped(code)) {
+            // Four hex digits: every escaped character lies below U+10000.
+            excerpt.append("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4) excerpt += kHex[(code >> shift) & 0xFu];
+        } else {
+            excerpt.append(text.substr(0, length));
+        }
         text.remove_prefix(length);
     }
     return excerpt;

@@ -24,17 +24,18 @@ inline constexpr bool kIsControlEnum<Control> = true;
 // In creation order. The captions are exact: two ordinary blanks in "段  组" and
 // "断  组：", full-width colons, 段 on the button and 断 on the label. Command3 lies
 // right of the client area: never seen, yet it takes the focus by Tab in its turn.
-// The draw boxes move the focus on by themselves, so their descriptions say where.
+// The draw boxes move the focus on by themselves, so their descriptions say where;
+// they take digits.
 // clang-format off
 inline constexpr std::array<ControlLayout, 11> kFormDzControls = {{
     {Control::Label7, ControlKind::Label, "Label7", "开奖号：", 120, 240, 720, 180, 0, Event::None,
         {"", "", Control::Text1}},
     {Control::Text1, ControlKind::TextBox, "Text1", "", 960, 120, 495, 300, 1, Event::Change,
-        {"第一个开奖号", "输入后焦点移到第二个开奖号"}},
+        {"第一个开奖号", "输入后焦点移到第二个开奖号"}, Keyboard::Digits},
     {Control::Text2, ControlKind::TextBox, "Text2", "", 1560, 120, 495, 300, 2, Event::Change,
-        {"第二个开奖号", "输入后焦点移到第三个开奖号"}},
+        {"第二个开奖号", "输入后焦点移到第三个开奖号"}, Keyboard::Digits},
     {Control::Text3, ControlKind::TextBox, "Text3", "", 2160, 120, 495, 300, 3, Event::Change,
-        {"第三个开奖号", "输入后焦点移到“段  组”按钮"}},
+        {"第三个开奖号", "输入后焦点移到“段  组”按钮"}, Keyboard::Digits},
     {Control::Command5, ControlKind::Button, "Command5", "段  组", 2760, 120, 1215, 300, 6, Event::Click,
         {"", "按三个开奖号算出断组，写入断组结果"}},
     {Control::Command1, ControlKind::Button, "Command1", "清空", 4080, 120, 1215, 300, 7, Event::Click,

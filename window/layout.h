@@ -69,6 +69,11 @@ struct Accessibility {
     bool live = false;                                  // a screen reader speaks the text a handler writes here
 };
 
+// The keyboard a text box asks a touch screen for: the full one, or the numeric
+// keypad of a box that takes digits. The desktop programs, typed into with a
+// keyboard of their own, ignore it.
+enum class Keyboard { Text, Digits };
+
 // Positions and sizes are in twips from the client area's top-left corner.
 struct ControlLayout {
     ControlId id;
@@ -85,6 +90,7 @@ struct ControlLayout {
     int focus_order;  // 1 takes the focus first; 0 never takes it
     Event raises;
     Accessibility accessible;
+    Keyboard keyboard = Keyboard::Text;
 };
 
 // One window: its name and caption, its client area in twips, its controls in

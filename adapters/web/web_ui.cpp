@@ -57,6 +57,9 @@ EM_JS(void, PageDescribeControl,
 // The label `label` gives `control` its name.
 EM_JS(void, PageTieLabel, (WebUi * ui, int label, int control), { Module.ui.tieLabel(ui, label, control); });
 
+// A box that takes digits: a touch screen brings up its numeric keypad for it.
+EM_JS(void, PageUseKeypad, (WebUi * ui, int control), { Module.ui.useKeypad(ui, control); });
+
 EM_JS(void, PageShowWindow, (WebUi * ui), { Module.ui.showWindow(ui); });
 
 // The control's text as UTF-8 into `out`, at most `capacity` bytes with the closing
@@ -129,7 +132,8 @@ EM_JS(int, PageKeptWrite, (const char* name, const char* bytes, int size),
 EM_JS(int, PageKeptSetAside, (const char* name), { return Module.ui.keptSetAside(UTF8ToString(name)); });
 EM_JS(int, PageKeptRemove, (const char* name), { return Module.ui.keptRemove(UTF8ToString(name)); });
 
-EM_JS(void, PageReportFault, (const char* what), { console.error(UTF8ToString(what)); });
+// A fault of the page's event queue: the page stops its windows and says so.
+EM_JS(void, PageReportFault, (const char* what), { Module.ui.fault(UTF8ToString(what)); });
 
 // The single button of every box, as on the desktop programs' boxes.
 constexpr const char* kOkCaption = "确定";
@@ -231,6 +235,7 @@ void WebUi::CreateControl(const ControlLayout& row) {
     const Accessibility& accessible = row.accessible;
     PageDescribeControl(this, IndexOf(row.id), accessible.name.data(), Size(accessible.name),
                         accessible.description.data(), Size(accessible.description), accessible.live ? 1 : 0);
+    if (row.keyboard == Keyboard::Digits) PageUseKeypad(this, IndexOf(row.id));
 }
 
 void WebUi::CreateMenuItem(const ControlLayout& row) {
@@ -306,7 +311,7 @@ void WebKeptFiles::Remove(std::string_view name) {
 void WebUi::OnPageEvent(int control, int event) {
     if (control < 0 || !Layout().Has(ControlId::AtIndex(static_cast<std::size_t>(control)))) return;
     if (page_events != 0) {
-        PageReportFault("DuanZu: an event reached the window while another was under way; it was dropped.");
+        PageReportFault("an event reached the window while another was under way");
         return;
     }
     ++page_events;

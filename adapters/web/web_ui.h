@@ -63,7 +63,7 @@ class WebUi : public UiOps {
     // An event the page reports for the control at `control`, handed to the
     // connected form, which checks it against the table. Page events come one at a
     // time; a second one while the first waits for the page is a fault of the
-    // page's event queue, which the page's console reports and which is dropped.
+    // page's event queue: it is dropped, and the page stops its windows and says so.
     void OnPageEvent(int control, int event);
 
   protected:

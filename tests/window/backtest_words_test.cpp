@@ -38,10 +38,14 @@ const SkippedRow kSkippedRows[] = {
     {"a tab shows as a blank", 1, "期号\t开奖号码", "第 1 行无法识别：“期号 开奖号码”"},
     {"a long line is cut after 30 characters", 12, Repeat("期", 35), "第 12 行无法识别：“" + Repeat("期", 30) + "…”"},
     {"exactly 30 characters stay whole", 2, Repeat("x", 30), "第 2 行无法识别：“" + Repeat("x", 30) + "”"},
-    {"control characters and bytes that are no UTF-8", 100000,
+    {"control characters as escapes, bytes that are no UTF-8 as U+FFFD", 100000,
      "a\x01\xFF"
      "b\xE6\x9C",
-     "第 100000 行无法识别：“a\uFFFD\uFFFDb\uFFFD\uFFFD”"},
+     "第 100000 行无法识别：“a\\u0001\uFFFDb\uFFFD\uFFFD”"},
+    {"a right-to-left override shows as an escape", 7,
+     "12\xE2\x80\xAE"
+     "34",
+     "第 7 行无法识别：“12\\u202E34”"},
 };
 
 TEST(SkippedSentence, NamesTheLineAndQuotesItSafely) {

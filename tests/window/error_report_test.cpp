@@ -83,7 +83,7 @@ TEST(ReportFor, NamesTheNumberAndQuotesAShortExcerpt) {
                                             "2",
                                             3),
                                 Quantity::Unnamed)),
-         "输入“1\uFFFD2”不是整数。请输入 -32768 到 32767 之间的整数。"},
+         "输入“1\\u00002”不是整数。请输入 -32768 到 32767 之间的整数。"},
         {"Chinese characters, cut whole", Raised(ConversionError(Repeat("段", 30), Quantity::Unnamed)),
          "输入“" + Repeat("段", 24) + "…”不是整数。请输入 -32768 到 32767 之间的整数。"},
         {"bytes that are no UTF-8",
@@ -91,9 +91,38 @@ TEST(ReportFor, NamesTheNumberAndQuotesAShortExcerpt) {
                                 "1\xE6\xAE",
                                 Quantity::FirstDraw)),
          "第一个开奖号“\uFFFD1\uFFFD\uFFFD”不是整数。请输入 -32768 到 32767 之间的整数。"},
+        {"an overlong form, a surrogate and a value past U+10FFFF, byte by byte",
+         Raised(ConversionError("\xE0\x80\x80"
+                                "1\xED\xA0\x80"
+                                "2\xF4\x90\x80\x80"
+                                "3\xC0\xAF\xF5",
+                                Quantity::FirstDraw)),
+         "第一个开奖号“\uFFFD\uFFFD\uFFFD1\uFFFD\uFFFD\uFFFD2\uFFFD\uFFFD\uFFFD\uFFFD3\uFFFD\uFFFD\uFFFD”"
+         "不是整数。请输入 -32768 到 32767 之间的整数。"},
+        {"the first and last character of each length pass",
+         Raised(ConversionError("\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+                                Quantity::SecondDraw)),
+         "第二个开奖号“\\u0080\u07FF\u0800\uD7FF\uE000\U00010000\U0010FFFF”不是整数。请输入 -32768 到 32767 "
+         "之间的整数。"},
+        {"a right-to-left override reverses nothing", Raised(ConversionError("12\u202E34", Quantity::ThirdDraw)),
+         "第三个开奖号“12\\u202E34”不是整数。请输入 -32768 到 32767 之间的整数。"},
+        {"every bidirectional mark, embedding, override and isolate",
+         Raised(ConversionError("\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069",
+                                Quantity::FirstDraw)),
+         "第一个开奖号“\\u200E\\u200F\\u061C\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069”"
+         "不是整数。请输入 -32768 到 32767 之间的整数。"},
+        {"C0 and C1 controls, DEL and the line separators; a no-break space passes",
+         Raised(ConversionError("\t1\r\x7F\u0085\u009F\u2028\u2029\u00A0", Quantity::SecondDraw)),
+         "第二个开奖号“\\u00091\\u000D\\u007F\\u0085\\u009F\\u2028\\u2029\u00A0”"
+         "不是整数。请输入 -32768 到 32767 之间的整数。"},
+        {"an escape counts as one character of the excerpt",
+         Raised(OverflowError(Repeat("\u202E", 30), "", Quantity::FirstDraw)),
+         "第一个开奖号“" + Repeat("\\u202E", 24) + "…”超出了 -32768 到 32767 的范围。"},
         {"out of memory", Raised(std::bad_alloc()), "内存不足，这一步没有完成。"},
         {"any other error", Raised(std::runtime_error("SetWindowTextW failed")),
          "这一步没有完成，出现了意外的错误：SetWindowTextW failed"},
+        {"an override in what()", Raised(std::runtime_error("failed\u202E.exe")),
+         "这一步没有完成，出现了意外的错误：failed\\u202E.exe"},
         {"not even a std::exception", Raised(42), "这一步没有完成，出现了未知的错误。"},
     };
     for (const ReportRow& row : rows) {
@@ -112,6 +141,10 @@ TEST(ReportFor, StaysShortAndValidWhateverTheInput) {
         {"a megabyte of continuation bytes", Raised(ConversionError(continuation_bytes, Quantity::FirstDraw)), ""},
         {"a megabyte of lead bytes", Raised(OverflowError(lead_bytes, "", Quantity::SecondDraw)), ""},
         {"a megabyte of raw bytes in what()", Raised(std::runtime_error(continuation_bytes)), ""},
+        {"a megabyte of surrogates", Raised(ConversionError(Repeat("\xED\xA0\x80", 1 << 18), Quantity::ThirdDraw)), ""},
+        {"a megabyte of overlong forms", Raised(std::runtime_error(Repeat("\xF0\x80\x80\xAF", 1 << 18))), ""},
+        {"a megabyte past U+10FFFF",
+         Raised(OverflowError(Repeat("\xF4\x90\x80\x80", 1 << 18), "", Quantity::FirstDraw)), ""},
     };
     for (const ReportRow& row : rows) {
         SCOPED_TRACE(row.name);

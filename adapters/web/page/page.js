@@ -3,8 +3,12 @@
 // the modal boxes and the file dialog, puts text on the clipboard and keeps the
 // files the program keeps in the browser's storage. Every window, control, caption,
 // place, focus order, key and word comes from the C++ side, which takes them from
-// the control tables.
-import createDuanZu from './duanzu.js';
+// the control tables; the page's own words (a window that cannot start or has
+// stopped) are in index.html.
+
+// The build these files belong to (cmake/page_build.cmake). index.html, page.css,
+// duanzu.js and duanzu.wasm name theirs too; the windows start only when all agree.
+const kBuild = '@DUANZU_BUILD@';
 
 const desk = document.getElementById('desk');
 
@@ -14,6 +18,8 @@ const desk = document.getElementById('desk');
 // events: its frame, client area, controls, what each reports, and its focus cycle.
 const windows = new Map();
 let active = null;  // the window that has the focus, or had it last
+let waitingBox = null;  // the box a suspended handler waits for
+let stopped = false;  // a fault has stopped the windows for good
 
 function element(tag, className, text) {
   const made = document.createElement(tag);
@@ -70,13 +76,19 @@ function closeWindow(win) {
   }
 }
 
+// A touch screen lays the main window out for fingers (page.css); the other windows,
+// and every window under a mouse, keep their pixel places.
+const touch = matchMedia('(pointer: coarse)');
+
 // Narrower than a window, the page shows that whole window scaled to its width.
+// The main window's layout for fingers fits any width by itself and is never scaled
+// down.
 function fitToWidth() {
   const style = getComputedStyle(desk);
   const room = desk.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-  for (const { frame } of windows.values()) {
+  for (const { frame, owner } of windows.values()) {
     frame.style.zoom = '';
-    if (frame.hidden) continue;
+    if (frame.hidden || (touch.matches && !owner)) continue;
     const scale = Math.min(1, room / frame.offsetWidth);
     if (scale < 1) frame.style.zoom = String(scale);
   }
@@ -96,12 +108,16 @@ function enqueue(step) {
   queue = queue.then(step).catch((error) => console.error('DuanZu: ' + error));
 }
 
+// An event that ends in a fault stops the windows (see stop).
 function report(win, control) {
+  if (stopped || checkStalled()) return;
   if (++win.pending === 1) win.frame.setAttribute('aria-busy', 'true');
   enqueue(async () => {
     try {
       await Module.ccall('DispatchEvent', null, ['number', 'number', 'number'],
         [win.ui, control, win.raises[control]], { async: true });
+    } catch (error) {
+      stop(`an event ended in a fault: ${error}`);
     } finally {
       if (--win.pending === 0) win.frame.removeAttribute('aria-busy');
     }
@@ -536,6 +552,7 @@ function openModal(text, title, button, warning, closed) {
   box.append(captionBar(title, 'box-caption'), body, buttons);
   box.addEventListener('close', () => {
     box.remove();
+    if (stopped) return;  // a stopped window resumes no handler
     // The control that had the focus takes it back, as when a desktop box closes.
     if (owner && owner.isConnected) owner.focus({ preventScroll: true });
     closed();
@@ -622,7 +639,7 @@ const named = (made) => tables.get(made)?.table ?? made;
 const ui = {
   createWindow(id, owner, name, caption, width, height) {
     const win = { ui: id, owner: windows.get(owner) ?? null, controls: [], raises: [], seen: [], cycle: [],
-      lastFocus: null, pending: 0, menu: null };
+      lastFocus: null, pending: 0, menu: null, spoken: new Set() };
     if (!win.owner) document.title = caption;
     win.frame = element('div', 'window');
     win.frame.id = name;
@@ -681,15 +698,22 @@ const ui = {
   },
 
   // A name where the caption does not say it, a description of what the control
-  // does, and a polite live region for a control whose new text a screen reader
-  // speaks: a note is a status then, else a note.
+  // does, and whether a screen reader speaks a new text of the control: a note is
+  // then a polite live region, a status (else a note); a box's new text is spoken
+  // through #spoken (see speak).
   describeControl(id, control, name, description, live) {
-    const made = named(windows.get(id).controls[control]);
+    const win = windows.get(id);
+    const made = named(win.controls[control]);
     if (name) made.setAttribute('aria-label', name);
     if (description) made.setAttribute('aria-description', description);
     if (made.classList.contains('note')) made.setAttribute('role', live ? 'status' : 'note');
-    if (live) made.setAttribute('aria-live', 'polite');
+    if (!live) return;
+    if (made instanceof HTMLInputElement || made instanceof HTMLTextAreaElement) win.spoken.add(control);
+    else made.setAttribute('aria-live', 'polite');
   },
+
+  // A box for digits: a touch screen brings up its numeric keypad.
+  useKeypad(id, control) { windows.get(id).controls[control].inputMode = 'numeric'; },
 
   tieLabel(id, label, control) {
     const win = windows.get(id);
@@ -704,9 +728,13 @@ const ui = {
     win.frame.hidden = false;
     active = win;
     fitToWidth();
+    // The page follows its width, and Tab goes round a focus cycle, once there is a
+    // window to fit and to go round in.
     if (!fitting) {
       fitting = true;
       window.addEventListener('resize', fitToWidth);
+      touch.addEventListener('change', fitToWidth);
+      document.addEventListener('keydown', goRound);
     }
     if (win.owner) win.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     // A list hidden with its window may have lost its scroll position: its rows follow it.
@@ -738,6 +766,7 @@ const ui = {
     } else if (made.textContent !== text) {
       made.textContent = text;
     }
+    if (win.spoken.has(control)) speak(text);
   },
 
   // `bytes` lie in the module's memory, which the next call into it may move.
@@ -758,14 +787,22 @@ const ui = {
   // would leave the suspended C++ handler waiting for good.
   showBox(text, title, button, warning) {
     return new Promise((resolve) => {
+      const closed = () => {
+        waitingBox = null;
+        resolve();
+      };
       try {
-        openModal(text, title, button, warning, resolve);
+        openModal(text, title, button, warning, closed);
+        waitingBox = openBox();
       } catch (error) {
         console.error('DuanZu: the box could not open: ' + error);
-        resolve();
+        closed();
       }
     });
   },
+
+  // A fault the C++ side found in the page's events.
+  fault(what) { stop(what); },
 
   // The page's file dialog for a text or CSV file, opened inside the user's click
   // (a browser opens it for no other); resolves with PageChooseFile's status once
@@ -866,11 +903,19 @@ const ui = {
 
 // ---- Keyboard and mouse -----------------------------------------------------
 
+// A screen reader reads an <input>'s text, not announces it when a script changes
+// it, whatever its aria-live says: the new text of a live box goes into the live
+// region #spoken too, which it announces.
+function speak(text) {
+  document.getElementById('spoken').textContent = text;
+}
+
 // Tab and Shift+Tab go round the focus cycle of the window that has the focus,
 // past the last control to the first and back; in an open box they stay on its one
-// button.
-document.addEventListener('keydown', (event) => {
-  if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+// button. Installed with the first window shown: only a window that takes input
+// has a focus cycle; on a stopped one Tab does what it does on any page.
+function goRound(event) {
+  if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey || stopped) return;
   event.preventDefault();
   const box = openBox();
   if (box) return box.querySelector('.buttons button').focus();
@@ -881,7 +926,7 @@ document.addEventListener('keydown', (event) => {
   const step = event.shiftKey ? cycle.length - 1 : 1;
   const next = at < 0 ? (event.shiftKey ? cycle.length - 1 : 0) : (at + step) % cycle.length;
   cycle[next].focus({ preventScroll: true });
-});
+}
 
 // F6 and Shift+F6 move the focus to the next or the previous shown window, to the
 // control that had it there last: Tab never leaves a window, as on the desktop,
@@ -901,14 +946,134 @@ document.addEventListener('mousedown', (event) => {
   if (!(event.target instanceof Element) || !event.target.closest('input, textarea, button, .list, .table')) event.preventDefault();
 });
 
-const Module = { ui };
-createDuanZu(Module).then(() => {
+// ---- Faults and start-up -----------------------------------------------------
+
+// Shows why the windows cannot start or have stopped (`why` names one of the texts
+// in #failed), with a button that reloads the page unless that cannot help.
+function showFailure(why) {
+  stopped = true;
+  const failed = document.getElementById('failed');
+  for (const text of failed.querySelectorAll('[data-why]')) text.hidden = text.dataset.why !== why;
+  const reload = document.getElementById('reload');
+  reload.hidden = why === 'webassembly';
+  failed.hidden = false;
+  document.documentElement.dataset.failed = why;
+  if (!reload.hidden) reload.focus();
+}
+
+// Stops the windows for good after a fault: a trap or an abort in the module, a
+// page function that threw under a handler, an event that can never end. The
+// windows stay in sight, greyed and inert, and say so; the console says what
+// happened. A module in an unknown state must never handle another event.
+function stop(what) {
+  if (stopped) return;
+  stopped = true;
+  console.error(`DuanZu: the window stopped: ${what}`);
+  for (const box of document.querySelectorAll('dialog')) box.close();
+  for (const { frame } of windows.values()) {
+    frame.inert = true;
+    frame.classList.add('stopped');
+    frame.removeAttribute('aria-busy');
+  }
+  showFailure('fault');
+}
+
+// A handler waits for its box to close. A box that left the page without closing
+// (removed by something else) would keep it and every later event waiting forever:
+// that is a fault, found with the next input, which then does nothing else.
+function checkStalled(input) {
+  if (!stopped && waitingBox && !(waitingBox.isConnected && waitingBox.open)) {
+    stop('the box a handler waited for was removed without closing; its event can never end');
+    if (input instanceof Event) input.preventDefault();
+  }
+  return stopped;
+}
+document.addEventListener('keydown', checkStalled, true);
+document.addEventListener('pointerdown', checkStalled, true);
+
+// Anything thrown and not caught on the page is a fault of the page.
+window.addEventListener('error', (event) => stop(`uncaught: ${event.message}`));
+window.addEventListener('unhandledrejection', (event) => stop(`unhandled: ${event.reason}`));
+
+// Reloads the page; for files of two builds, first fetches each past the HTTP cache
+// (without a service worker in charge it may hold an old copy that it takes for fresh).
+document.getElementById('reload').addEventListener('click', async () => {
+  if (document.documentElement.dataset.failed === 'files') {
+    const files = ['./', 'index.html', 'page.js', 'page.css', 'duanzu.js', 'duanzu.wasm'];
+    await Promise.allSettled(files.map((file) => fetch(file, { cache: 'reload' })));
+  }
+  location.reload();
+});
+
+// The build's name in the page's other files: index.html, and page.css (module
+// scripts run once the style sheets have loaded). A style sheet without one (it did
+// not load) is not counted: the page starts unstyled.
+function pageBuilds() {
+  const style = getComputedStyle(document.documentElement).getPropertyValue('--duanzu-build').trim();
+  return { 'index.html': document.querySelector('meta[name="duanzu-build"]')?.content,
+    ...(style ? { 'page.css': style.replace(/^"|"$/g, '') } : {}) };
+}
+
+// Files of more than one build: says so and gives up, or returns false.
+function disagree(builds) {
+  const strangers = Object.entries(builds).filter(([, build]) => build !== kBuild);
+  if (strangers.length === 0) return false;
+  const list = strangers.map(([file, build]) => `${file} ${build ?? 'without a build'}`).join(', ');
+  console.error(`DuanZu: the page's files come from more than one build: page.js ${kBuild}, ${list}`);
+  for (const { frame } of windows.values()) frame.hidden = true;
+  showFailure('files');
+  return true;
+}
+
+// The window without an owner: the one main builds and shows first.
+const mainWindow = () => [...windows.values()].find((win) => !win.owner) ?? null;
+
+// The module, with the DOM operations above as Module.ui; set once it has loaded.
+const Module = {};
+
+// Loads the module and lets its main build and show the window, once every file is
+// known to come from this build. The page takes input from then on.
+async function start() {
+  let script;
+  try {
+    script = await import('./duanzu.js');
+  } catch (error) {
+    console.error(`DuanZu: the window could not start: duanzu.js: ${error}`);
+    return showFailure('start');
+  }
+  if (disagree({ 'duanzu.js': script.build, ...pageBuilds() })) return;
+  if (typeof WebAssembly !== 'object') return showFailure('webassembly');
+  Module.ui = ui;
+  try {
+    await script.default(Module);
+  } catch (error) {
+    console.error(`DuanZu: the window could not start: ${error}`);
+    return showFailure('start');
+  }
+  let module;
+  try {
+    module = Module.ccall('DuanZuBuild', 'string', [], []);
+  } catch (error) {
+    module = `unreadable (${error})`;
+  }
+  if (disagree({ 'duanzu.wasm': module }) || stopped) return;
+  // main has returned: the window is shown with the focus in it, or main stopped
+  // on the way (the runtime hides a throw out of main).
+  const main = mainWindow();
+  if (!main || main.frame.hidden || !main.cycle.includes(document.activeElement)) {
+    console.error('DuanZu: the window could not start: main did not show it with the focus in it');
+    for (const { frame } of windows.values()) frame.hidden = true;
+    return showFailure('start');
+  }
+  // From now on an abort (std::abort, std::terminate) stops the windows; before, it
+  // fails the start.
+  Module.onAbort = (what) => stop(`abort: ${what}`);
   performance.mark('duanzu-ready');
+  document.documentElement.dataset.build = kBuild;
   document.documentElement.dataset.ready = '';
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('DuanZu: no offline copy: ' + error));
   }
-}, (error) => {
-  console.error('DuanZu: the window could not start: ' + error);
-  document.getElementById('failed').hidden = false;
-});
+}
+
+start();

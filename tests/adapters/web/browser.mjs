@@ -2,7 +2,7 @@
 // built site, Debian's Chromium driven by puppeteer-core, a watch on the console
 // for errors and Content-Security-Policy violations, and the page's controls.
 import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -26,16 +26,29 @@ const kTypes = {
 };
 
 // Serves `folder` on 127.0.0.1 at a free port, as any static server would: no
-// headers of its own beyond the type (the page's policy travels in its <meta>).
-export async function serve(folder) {
+// headers of its own beyond the type (the page's policy travels in its <meta>) and,
+// unless `plain`, "Cache-Control: no-cache". A `plain` server sends what a plain
+// static server sends: Last-Modified (the file's time) and no Cache-Control, which
+// lets the browser's HTTP cache keep a file it takes for fresh without asking, and
+// answers If-Modified-Since. `deploy(other)` serves another folder from then on.
+export async function serve(folder, { plain = false } = {}) {
+  let root = folder;
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    let file = join(folder, path);
+    let file = join(root, path);
     try {
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
       const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-cache' });
+      const headers = { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream' };
+      if (plain) {
+        const modified = new Date(Math.floor(statSync(file).mtimeMs / 1000) * 1000);
+        headers['Last-Modified'] = modified.toUTCString();
+        const since = Date.parse(request.headers['if-modified-since'] ?? '');
+        if (since >= modified.getTime()) return response.writeHead(304, headers).end();
+      } else {
+        headers['Cache-Control'] = 'no-cache';
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -44,9 +57,33 @@ export async function serve(folder) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    deploy: (other) => { root = other; },
     stop: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
+
+// The build the site's files belong to (cmake/page_build.cmake), as its page names it.
+export function buildOf(folder) {
+  return readFileSync(join(folder, 'index.html'), 'utf8').match(/<meta name="duanzu-build" content="([0-9a-f]{16})">/)[1];
+}
+
+// Copies the site `from` to the folder `to` (made if missing) as another build: every
+// file's name of its build, text or WebAssembly, becomes `build` (16 hex digits), as
+// a second deployment of different code would carry. Returns `to`.
+export function copySite(from, to, build) {
+  const old = Buffer.from(buildOf(from));
+  const replacement = Buffer.from(build);
+  mkdirSync(to, { recursive: true });
+  for (const name of readdirSync(from)) {
+    const bytes = readFileSync(join(from, name));
+    for (let at = bytes.indexOf(old); at >= 0; at = bytes.indexOf(old, at + 1)) replacement.copy(bytes, at);
+    writeFileSync(join(to, name), bytes);
+  }
+  return to;
+}
+
+// A build name that differs from `build` in every digit.
+export const otherBuild = (build) => [...build].map((digit) => ((parseInt(digit, 16) + 1) % 16).toString(16)).join('');
 
 // Debian's Chromium, headless, with a profile of its own that is removed afterwards.
 // Never a downloaded browser.
@@ -89,6 +126,24 @@ export async function watch(page) {
 
 // Waits until the window takes input.
 export const ready = (page) => page.waitForSelector('html[data-ready]', { timeout: 15000 });
+
+// Waits until the page says why the window cannot start or has stopped; returns the
+// reason (a data-why of index.html's #failed), the text shown and whether the
+// reload button is there and has the focus.
+export async function failure(page) {
+  await page.waitForSelector('html[data-failed]', { timeout: 15000 });
+  return page.evaluate(() => {
+    const shown = [...document.querySelectorAll('#failed [data-why]')].filter((text) => !text.hidden);
+    const reload = document.getElementById('reload');
+    return {
+      why: document.documentElement.dataset.failed,
+      text: shown.map((text) => text.textContent).join(''),
+      visible: document.getElementById('failed').checkVisibility(),
+      reload: !reload.hidden && reload.checkVisibility(),
+      reloadFocused: document.activeElement === reload,
+    };
+  });
+}
 
 // Waits until the window has handled every event so far, or shows a box.
 export const settled = (page) =>

@@ -4,9 +4,11 @@
 //   SITE=.../site REFERENCE=.../reference.json SCREENSHOTS=dir node --test page.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, launch, watch, ready, settled, openBox, focusName, textOf, site, readFile } from './browser.mjs';
+import { spawn } from 'node:child_process';
+import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, readFile } from './browser.mjs';
 
 const reference = JSON.parse(readFile(process.env.REFERENCE));
 const screenshots = process.env.SCREENSHOTS ?? join(site, '..', 'screenshots');
@@ -237,6 +239,68 @@ test('Space on the unseen Command3 runs the pair-only command; after a cut group
   await done();
 });
 
+// A page in a context of its own whose duanzu.wasm waits until `release` is called
+// (or, with `broken`, is answered with a 404); `fetched()` resolves once the page's
+// script has asked for it, so the page runs and the window does not exist yet.
+async function pageWithHeldModule({ broken = false } = {}) {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  const log = await watch(page);
+  await page.evaluateOnNewDocument(() => {
+    const original = window.fetch;
+    window.fetch = (...request) => {
+      if (String(request[0]).endsWith('duanzu.wasm')) document.documentElement.dataset.askedForModule = '';
+      return original(...request);
+    };
+    // Every Tab pressed, read once its dispatch is over: whether the page prevented it.
+    const tabs = [];
+    globalThis.tabs = () => tabs.map((event) => event.defaultPrevented);
+    document.addEventListener('keydown', (event) => { if (event.key === 'Tab') tabs.push(event); });
+  });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    if (!request.url().endsWith('duanzu.wasm')) return request.continue();
+    if (broken) return request.respond({ status: 404, body: '' });
+    await held;
+    request.continue();
+  });
+  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+  await page.waitForSelector('html[data-asked-for-module]', { timeout: 15000 });
+  return { page, log, release, close: () => context.close() };
+}
+
+test('Tab before the window exists does what it does on any page, and throws nothing', async () => {
+  const { page, log, release, close } = await pageWithHeldModule();
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await page.evaluate(() => globalThis.tabs()), [false, false], 'the page leaves Tab alone');
+  release();
+  await ready(page);
+  assert.equal(await focusName(page), 'Text1');
+  await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Text2', 'with the window, Tab goes round its focus order');
+  assert.deepEqual(log.problems(), []);
+  await close();
+});
+
+test('the page that says the window could not start: a reload button, and Tab as on any page', async () => {
+  const { page, log, close } = await pageWithHeldModule({ broken: true });
+  assert.deepEqual(await failure(page), { why: 'start', text: '段组没有启动：页面出了故障。请重新载入页面。', visible: true,
+    reload: true, reloadFocused: true });
+  // The browser's own Tab: from the only control off the page, and round to it again.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), '', 'Tab leaves the button');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'reload', 'Tab comes back to the button');
+  assert.deepEqual(await page.evaluate(() => globalThis.tabs()), [false, false]);
+  const problems = log.problems();
+  assert.ok(problems.some((line) => line.startsWith('console error: DuanZu: the window could not start')), problems);
+  assert.deepEqual(problems.filter((line) => /^(page error|policy violation)/.test(line)), []);
+  await close();
+});
+
 test('Enter and Esc press no button, wherever the focus is', async () => {
   const { page, done } = await openPage();
   for (const digit of '123') await key(page, digit);
@@ -300,7 +364,7 @@ async function accessibilityTree(page) {
   }));
 }
 
-test('screen readers: every control named and described, the result box live, the boxes alerts with their text', async () => {
+test('screen readers: every control named and described, the boxes alerts with their text', async () => {
   const { page, done } = await openPage();
   const controls = (await accessibilityTree(page)).filter((node) => ['textbox', 'button'].includes(node.role));
   assert.deepEqual(controls, [
@@ -310,7 +374,7 @@ test('screen readers: every control named and described, the result box live, th
     { role: 'textbox', name: '第三个开奖号', description: '输入后焦点移到“段 组”按钮', live: '' },
     { role: 'button', name: '段 组', description: '按三个开奖号算出断组，写入断组结果', live: '' },
     { role: 'button', name: '清空', description: '清空三个开奖号', live: '' },
-    { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: 'polite' },
+    { role: 'textbox', name: '断组结果', description: '补数对-开奖组-其余数字', live: '' },
     { role: 'button', name: 'Command3', description: '重算补数对和其余数字，保留上次的开奖组', live: '' },
     // The menu entries below the frame, named without their key hints.
     { role: 'button', name: '断组投注(B)…', description: '按断组结果列出直选、组三、组六投注，算出注数和金额', live: '' },
@@ -324,6 +388,54 @@ test('screen readers: every control named and described, the result box live, th
   assert.deepEqual(alerts, [{ role: 'alertdialog', name: '系统提示', description: '无法段组！', live: '' }]);
   await page.keyboard.press('Enter');
   await settled(page);
+  await done();
+});
+
+// What Chromium's accessibility tree holds for a screen reader to announce: the text
+// of every node that is page content (not the text a text box holds, which changes
+// as its value and is not announced as a live region's change) inside a live region,
+// with the region's setting.
+async function announced(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const property = (node, name) => node.properties?.find((found) => found.name === name)?.value.value;
+  const texts = [];
+  for (const node of nodes) {
+    if (node.ignored || node.role?.value !== 'StaticText' || property(node, 'editable')) continue;
+    for (let up = byId.get(node.parentId); up; up = byId.get(up.parentId)) {
+      if (up.ignored) break;
+      if (property(up, 'live') && property(up, 'live') !== 'off') {
+        texts.push({ text: node.name.value, live: property(up, 'live'), region: up.role.value });
+        break;
+      }
+    }
+  }
+  return texts;
+}
+
+test('screen readers: the new line reaches the accessibility tree as a live region\'s text, for each command', async () => {
+  const { page, done } = await openPage();
+  assert.deepEqual(await announced(page), [], 'nothing to announce at start');
+  for (const digit of '123') await key(page, digit);
+  assert.deepEqual(await announced(page), [], 'typing announces nothing');
+  await key(page, 'Space');
+  assert.deepEqual(await announced(page), [{ text: '36-874-01259', live: 'polite', region: 'paragraph' }]);
+  // Command3, reached by Tab and pressed by Space, writes a new line: it is announced.
+  for (let i = 0; i < 6; i++) await key(page, 'Tab');
+  assert.equal(await focusName(page), 'Command3');
+  await key(page, 'Space');
+  assert.deepEqual(await announced(page), [{ text: '36-874-01245789', live: 'polite', region: 'paragraph' }]);
+  // 清空 writes no line: the last one stays.
+  await click(page, 'Command1');
+  assert.deepEqual(await announced(page), [{ text: '36-874-01245789', live: 'polite', region: 'paragraph' }]);
+  // Out of sight: the region draws nothing a sighted user would see twice.
+  const drawn = await page.$eval('#spoken', (region) => {
+    const rect = region.getBoundingClientRect();
+    return rect.width * rect.height;
+  });
+  assert.ok(drawn <= 1, `the live region covers ${drawn} square pixels`);
   await done();
 });
 
@@ -453,7 +565,7 @@ test('a click beside the controls leaves the focus where it is', async () => {
   await done();
 });
 
-test('the policy: everything from the page\'s own folder, no inline script or style, WebAssembly allowed', async () => {
+test('the policy: everything from the page\'s own origin (the page asks only its folder), no inline script or style, WebAssembly allowed', async () => {
   const { page, problems } = await openPage();
   const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
   assert.equal(policy, "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
@@ -461,6 +573,7 @@ test('the policy: everything from the page\'s own folder, no inline script or st
     "base-uri 'none'; form-action 'none'");
   const requests = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
   assert.ok(requests.length >= 4, 'the page loads its script, module, wasm and styles');
+  // The policy allows the whole origin ('self'); the page itself asks only its folder.
   for (const url of requests) assert.ok(url.startsWith(server.url), `${url} comes from the page's folder`);
   // The policy is in force: an inline script does not run.
   const ran = await page.evaluate(() => {
@@ -476,6 +589,62 @@ test('the policy: everything from the page\'s own folder, no inline script or st
   assert.ok(reported.some((line) => line.startsWith('policy violation: script-src-elem blocked inline')), reported);
   assert.deepEqual(reported.filter((line) => !/inline/.test(line)), [], 'nothing else was refused');
   await page.close();
+});
+
+// Starts scripts/serve_page.py on a free port for `folder`; resolves to its address
+// and a way to stop it.
+async function servePage(folder) {
+  const child = spawn('python3', [process.env.SERVE_PAGE ?? new URL('../../../scripts/serve_page.py', import.meta.url).pathname,
+    '--port', '0', folder], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let said = '';
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (found) resolve(found[0]);
+    });
+    child.on('exit', (code) => reject(new Error(`serve_page.py ended with ${code}`)));
+  });
+  return { url, stop: () => new Promise((resolve) => { child.once('exit', resolve); child.kill(); }) };
+}
+
+test('scripts/serve_page.py sends the page\'s policy as a header, where frame-ancestors keeps other sites from framing it', async () => {
+  const own = await servePage(site);
+  try {
+    const meta = readFile(join(site, 'index.html')).match(/http-equiv="Content-Security-Policy" content="([^"]+)"/)[1];
+    for (const file of ['', 'index.html', 'page.js', 'duanzu.wasm']) {
+      const response = await fetch(own.url + file);
+      assert.equal(response.status, 200, file);
+      assert.equal(response.headers.get('content-security-policy'), `${meta}; frame-ancestors 'none'`, file);
+    }
+    assert.equal((await fetch(own.url + 'duanzu.wasm')).headers.get('content-type'), 'application/wasm');
+    // A page of another origin (the tests' server, another port) frames the page: from
+    // serve_page.py it is refused; from a server without the header it would load.
+    const framer = mkdtempSync(join(tmpdir(), 'duanzu-framer-'));
+    const target = `${framer}/frame.html`;
+    const framing = await serve(framer);
+    try {
+      for (const [from, refused] of [[own.url, true], [server.url, false]]) {
+        writeFileSync(target, `<!doctype html><iframe src="${from}" width="600" height="300"></iframe>`);
+        const context = await chromium.browser.createBrowserContext();
+        const page = await context.newPage();
+        const log = await watch(page);
+        await page.goto(`${framing.url}frame.html`);
+        const frame = await (await page.waitForSelector('iframe')).contentFrame();
+        const started = await frame.waitForSelector('html[data-ready]', { timeout: 5000 }).then(() => true, () => false);
+        assert.equal(started, !refused, `framed from ${from}`);
+        if (refused) {
+          assert.ok(log.problems().some((line) => /frame-ancestors/.test(line)), log.problems());
+        }
+        await context.close();
+      }
+    } finally {
+      await framing.stop();
+      rmSync(framer, { recursive: true, force: true });
+    }
+  } finally {
+    await own.stop();
+  }
 });
 
 test('the manifest names the page "段组" with its icons, and Chromium finds it installable', async () => {
@@ -527,8 +696,8 @@ test('offline: after one visit the page opens and works with the network off', a
   await page.browserContext().close();
 });
 
-test('a phone\'s screen, 360 × 640 with touch: the whole window scales to the width and a tap runs the command', async () => {
-  const { page, done } = await openPage({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+test('a narrow screen with a mouse: the whole window scales to the width, its layout unchanged', async () => {
+  const { page, done } = await openPage({ width: 360, height: 640 });
   const layout = await page.evaluate(() => {
     const frame = document.getElementById('Form_Dz').getBoundingClientRect();
     const client = document.querySelector('.client').getBoundingClientRect();
@@ -545,10 +714,64 @@ test('a phone\'s screen, 360 × 640 with touch: the whole window scales to the w
   assert.ok(layout.scale < 1 && layout.scale > 0.9, `scaled by ${layout.scale}`);
   assert.deepEqual(layout.text6.map((value) => Math.round(value)), [64, 40, 289, 20], 'the layout is unchanged');
   assert.equal(layout.scrolls, false);
+  assert.equal(await page.$eval('#Text1', (box) => box.inputMode), 'numeric', 'the same page, the same hint');
+  await done();
+});
+
+// The size of each control's target on the main window, its menu entries included,
+// in CSS pixels, and its keyboard hint.
+const targets = (page) => page.evaluate(() => {
+  const controls = document.querySelectorAll('#Form_Dz .client > input, #Form_Dz .client > button, #Form_Dz .menu > button');
+  return Object.fromEntries([...controls].map((control) => {
+    const rect = control.getBoundingClientRect();
+    return [control.id, { width: rect.width, height: rect.height, keypad: control.inputMode }];
+  }));
+});
+
+test('a phone, 360 × 640 with touch: every target at least 44 × 44, the keypad for the draw boxes, a draw typed and cut by taps', async () => {
+  const { page, done } = await openPage({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  const seen = await targets(page);
+  assert.deepEqual(Object.keys(seen).sort(),
+    ['Command1', 'Command3', 'Command5', 'MenuBacktest', 'MenuBets', 'Text1', 'Text2', 'Text3', 'Text6']);
+  for (const [name, { width, height }] of Object.entries(seen)) {
+    assert.ok(width >= 44 && height >= 44, `${name} is ${width} × ${height}`);
+  }
+  assert.deepEqual(Object.fromEntries(Object.entries(seen).map(([name, { keypad }]) => [name, keypad])),
+    { Text1: 'numeric', Text2: 'numeric', Text3: 'numeric', Command5: '', Command1: '', Text6: '', Command3: '',
+      MenuBets: '', MenuBacktest: '' });
+  const facts = await page.evaluate(() => {
+    const visible = (name) => {
+      const rect = document.getElementById(name).getBoundingClientRect();
+      const at = document.elementFromPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+      return at !== null && at.id === name && rect.right <= innerWidth;
+    };
+    return {
+      visible: ['Text1', 'Text2', 'Text3', 'Command5', 'Command1', 'Text6', 'Command3'].filter(visible),
+      captions: ['Label7', 'Command5', 'Command1', 'Label8', 'Command3'].map((name) => document.getElementById(name).textContent),
+      font: getComputedStyle(document.getElementById('Text1')).fontSize,
+      zoom: document.getElementById('Form_Dz').style.zoom,
+      scrolls: document.scrollingElement.scrollWidth > innerWidth,
+    };
+  });
+  assert.deepEqual(facts.visible, ['Text1', 'Text2', 'Text3', 'Command5', 'Command1', 'Text6'], 'Command3 out of sight');
+  assert.deepEqual(facts.captions, ['开奖号：', '段  组', '清空', '断  组：', 'Command3']);
+  assert.equal(facts.font, '16px', 'no zoom into a focused box');
+  assert.equal(facts.zoom, '', 'not scaled down');
+  assert.equal(facts.scrolls, false);
+  // The focus order is the desktop's.
+  const order = [];
+  for (let i = 0; i < 7; i++) {
+    await key(page, 'Tab');
+    order.push(await focusName(page));
+  }
+  assert.deepEqual(order, ['Text2', 'Text3', 'Text6', 'Command3', 'Command5', 'Command1', 'Text1']);
+  // A draw by taps: a tap on each box, a digit from the keypad, a tap on 段  组.
   for (const [box, digit] of [['Text1', '1'], ['Text2', '2'], ['Text3', '3']]) {
     await page.tap(`#${box}`);
+    assert.equal(await focusName(page), box);
     await key(page, digit);
   }
+  assert.equal(await focusName(page), 'Command5', 'the third digit carries the focus to 段  组');
   await page.tap('#Command5');
   await settled(page);
   assert.equal(await textOf(page, 'Text6'), '36-874-01259');
@@ -557,6 +780,18 @@ test('a phone\'s screen, 360 × 640 with touch: the whole window scales to the w
   await page.tap('#Command1');
   await settled(page);
   assert.deepEqual(await boxes(page), ['', '', '', '36-874-01259']);
+  assert.equal(await focusName(page), 'Text1');
+  // A report's one button is a target for a finger too.
+  await page.tap('#Command5');
+  await settled(page);
+  const ok = await page.$eval('dialog[open] .buttons button', (button) => {
+    const rect = button.getBoundingClientRect();
+    return [rect.width, rect.height];
+  });
+  assert.ok(ok[0] >= 44 && ok[1] >= 44, `the box's button is ${ok}`);
+  await page.tap('dialog[open] .buttons button');
+  await settled(page);
+  assert.equal(await openBox(page), null);
   await done();
 });
 
