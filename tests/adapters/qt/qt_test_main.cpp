@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "adapters/qt/qt_ui.h"
@@ -12,10 +12,12 @@ int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests (CTest's discovery at build time) needs no display.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    // Kept files go to a folder of this test process alone, never the user's own:
+    // CTest runs the tests as processes side by side.
+    const QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("duanzu-tests"));
-    // Kept files go to a test folder (~/.qttest), never the user's own.
-    QStandardPaths::setTestModeEnabled(true);
     UseChineseLocale();
     if (!QFile::exists(QtChineseTextsPath())) {
         fprintf(stderr, "%s not found\n", qPrintable(QtChineseTextsPath()));
