@@ -237,9 +237,9 @@ const ui = {
   fault(what) { stop(what); },
 };
 
-// A screen reader reads an <input>'s text, not announces it when a script changes
-// it, whatever its aria-live says: the new text goes into the live region #spoken
-// too, which it announces.
+// A screen reader reads a text box's value when it comes to the box, but does not
+// announce it when a script changes it, whatever the box's aria-live says: the new
+// text also goes into the live region #spoken, whose changes it announces.
 function speak(text) {
   document.getElementById('spoken').textContent = text;
 }
