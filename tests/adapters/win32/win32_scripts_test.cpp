@@ -190,7 +190,20 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
     const bool copy_clicked =
         action.kind == ActionKind::Click && ((BetsShown(window) && IsCopyButton(action.control)) ||
                                              (BacktestShown(window) && action.control == BacktestControl::CopyButton));
+    // Space on the focused "打开文件…" opens the file dialog, which the reference's
+    // user cancels.
+    const bool opens_file = action.kind == ActionKind::Type && action.text == " " && window.Backtest() != nullptr &&
+                            window.Focused() == window[BacktestControl::OpenFileButton];
     Perform(window, action);
+    if (opens_file) {
+        HWND dialog = nullptr;
+        EXPECT_TRUE(WaitFor([&] { return (dialog = FindWindowW(L"#32770", L"打开历史开奖")) != nullptr; }))
+            << "no file dialog";
+        if (dialog != nullptr) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the file dialog does not close";
+        }
+    }
     std::vector<Dialog> dialogs;
     for (std::size_t i = 0; i < expected.dialogs.size(); ++i) {
         const MessageBoxSeen seen = CloseMessageBox(window);
