@@ -76,6 +76,9 @@ TEST_F(QtBacktest, APastedHistoryIsTestedShownAsATableAndKept) {
     const std::string summary = Named<QLabel>(backtest, "SummaryNote").text().toStdString();
     EXPECT_EQ(summary.substr(0, summary.find('\n')), "回测 3 期：下期断组成立 2 期，成立率 66.7%。");
     EXPECT_EQ(Named<QLabel>(backtest, "StoreNote").text().toStdString(), "已保存 4 期开奖，下次启动时自动读入。");
+    // The window as the README shows it.
+    QDir().mkpath(QStringLiteral("screenshots"));
+    EXPECT_TRUE(backtest.Window().grab().save(QStringLiteral("screenshots/backtest.png")));
 
     // The next program reads it back when its back-test window first opens.
     Window next;
