@@ -150,9 +150,10 @@ TEST_F(Win32BetsTest, OpensFromTheContextMenuByShiftF10AndTheMenuKey) {
 
 TEST_F(Win32BetsTest, OpensFromTheSystemMenu) {
     const std::vector<std::wstring> entries = EntriesOf(GetSystemMenu(window_.Hwnd(), FALSE));
-    ASSERT_GE(entries.size(), 2u);
-    EXPECT_EQ(entries[entries.size() - 2], L"") << "a separator before the entry";
-    EXPECT_EQ(entries.back(), L"断组投注(&B)…\tCtrl+B");
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[entries.size() - 3], L"") << "a separator before the window's entries";
+    EXPECT_EQ(entries[entries.size() - 2], L"断组投注(&B)…\tCtrl+B");
+    EXPECT_EQ(entries.back(), L"回测(&H)…");
     ASSERT_NO_FATAL_FAILURE(CutGroup123());
     Send({Key(VK_MENU, false), Key(VK_SPACE, false), Key(VK_SPACE, true), Key(VK_MENU, true)});
     ASSERT_NO_FATAL_FAILURE(ChooseBetsFromThePopupMenu());
