@@ -164,7 +164,11 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
                 break;
             case ActionKind::Tab: KeyToFocused(Qt::Key_Tab); break;
             case ActionKind::ShiftTab: KeyToFocused(Qt::Key_Backtab, Qt::ShiftModifier); break;
-            case ActionKind::Enter: KeyToFocused(Qt::Key_Return); break;
+            case ActionKind::Enter:
+                // In a text area the line break goes where the reference puts it: at the end.
+                CursorToEnd();
+                KeyToFocused(Qt::Key_Return);
+                break;
             case ActionKind::Escape: KeyToFocused(Qt::Key_Escape); break;
             case ActionKind::Click: ClickOn(active.Widget(action.control)); break;
             case ActionKind::OpenBets: PressCtrlB(window); break;

@@ -100,7 +100,10 @@ void Perform(const WindowThread& window, const Action& action) {
         case ActionKind::Backspace: CaretToEnd(window); return Press(VK_BACK);
         case ActionKind::Tab: return Press(VK_TAB);
         case ActionKind::ShiftTab: return PressShifted(VK_TAB);
-        case ActionKind::Enter: return Press(VK_RETURN);
+        case ActionKind::Enter:
+            // In a text area the line break goes where the reference puts it: at the end.
+            CaretToEnd(window);
+            return Press(VK_RETURN);
         case ActionKind::Escape: return Press(VK_ESCAPE);
         case ActionKind::Click: return ClickOnce(Target(window, action.control));
         case ActionKind::OpenBets:
