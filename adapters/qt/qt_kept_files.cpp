@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
-namespace {
+#include "adapters/qt/qt_text.h"
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+namespace {
 
 [[noreturn]] void Fail(const char* what, const QString& path, const QString& reason) {
     throw std::runtime_error(std::string(what) + "“" + QDir::toNativeSeparators(path).toStdString() + "”：" +
