@@ -1,7 +1,8 @@
-# The command-line program duanzu-cli (duanzu-cli.exe on Windows): the line of a draw
-# and the bet list of a line, from the engine and the words of the windows, no
-# toolkit. The Linux package installs it (qt.cmake).
-add_executable(duanzu-cli main_cli.cpp)
+# The command-line program duanzu-cli (duanzu-cli.exe on Windows): the line of a draw,
+# the bet list of a line and the back-test of a history, from the engine and the words
+# of the windows, no toolkit. The Linux package installs it (qt.cmake).
+add_executable(duanzu-cli main_cli.cpp cli/cli.cpp cli/cli.h cli/cli_files.cpp cli/cli_files.h cli/cli_json.cpp
+                          cli/cli_json.h)
 target_link_libraries(duanzu-cli PRIVATE window)
 target_compile_definitions(duanzu-cli PRIVATE DUANZU_VERSION="${PROJECT_VERSION}")
 if(WIN32)
