@@ -31,17 +31,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/x_probe.h"
+
 namespace {
 
-// Windows come and go on the program's own schedule: a request on one that is gone
-// already is no fault of the probe.
-int IgnoreGoneWindows(Display*, XErrorEvent*) { return 0; }
-
-double Now() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using x_probe::IgnoreGoneWindows;
+using x_probe::IsPainted;
+using x_probe::Median;
+using x_probe::Now;
 
 void Pause(int ms) {
     timespec pause{0, static_cast<long>(ms) * 1000000L};
@@ -53,23 +50,6 @@ void Pause(int ms) {
 bool IsWindowOfTheProgram(Display* display, Window window, XWindowAttributes* attributes) {
     return XGetWindowAttributes(display, window, attributes) != 0 && attributes->width >= 300 &&
            attributes->height >= 50;
-}
-
-// Whether the program has drawn into `window` over the server's plain background: a
-// window the server has only cleared holds one or two colours, one with controls
-// drawn many. Only for the main window, which opens over the empty screen.
-bool IsPainted(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
-    std::set<unsigned long> colours;
-    for (int y = 0; y < attributes.height && colours.size() < 3; y += 2) {
-        for (int x = 0; x < attributes.width && colours.size() < 3; x += 2) colours.insert(XGetPixel(image, x, y));
-    }
-    XDestroyImage(image);
-    return colours.size() >= 3;
 }
 
 // Presses and releases the keys `keysyms` as one chord (the first held while the
@@ -238,12 +218,6 @@ class Session {
     std::pair<int, int> size_;
     std::vector<std::pair<Window, Damage>> damages_;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 void PrintRow(const char* name, const char* measure, const std::vector<double>& values) {
     std::printf("| %s | %s | %zu | %.1f ms | %.1f ms | %.1f ms |\n", name, measure, values.size(), Median(values),

@@ -38,7 +38,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/x_probe.h"
+
 namespace {
+
+using x_probe::IgnoreGoneWindows;
+using x_probe::IsPainted;
+using x_probe::Median;
+using x_probe::Now;
 
 struct Sample {
     double mapped_ms;
@@ -61,38 +68,12 @@ std::array<double, 2> PageFaults(pid_t pid) {
     return {std::atof(values[7].c_str()), std::atof(values[9].c_str())};
 }
 
-// The windows watched come and go on the program's own schedule: a request on one
-// that is gone already (its damage object went with it) is no fault of the probe.
-int IgnoreGoneWindows(Display*, XErrorEvent*) { return 0; }
-
-double Now() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // A top-level window of at least the program's size, so that helper windows a
 // toolkit may map (tooltips, a desktop) do not count.
 bool IsMainWindow(Display* display, Window window) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.width >= 300 &&
            attributes.height >= 50;
-}
-
-// Whether the program has drawn into `window`: a window the server has only cleared
-// holds one colour, one with controls drawn holds many.
-bool IsPainted(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
-    std::set<unsigned long> colours;
-    for (int y = 0; y < attributes.height && colours.size() < 3; y += 2) {
-        for (int x = 0; x < attributes.width && colours.size() < 3; x += 2) colours.insert(XGetPixel(image, x, y));
-    }
-    XDestroyImage(image);
-    return colours.size() >= 3;
 }
 
 // Starts `command`, waits for its first paint and ends it. With `whole_group`, the
@@ -143,12 +124,6 @@ Sample Measure(Display* display, int damage_event, const std::vector<char*>& com
         std::exit(1);
     }
     return {mapped - start, painted - start, static_cast<double>(usage.ru_maxrss), faults[0], faults[1]};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // A 95 % interval of the median of `values`: the 2.5th and 97.5th percentiles of the
