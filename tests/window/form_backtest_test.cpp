@@ -7,26 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "adapters/memory/memory_ui.h"
-#include "window/form_dz.h"
+#include "tests/common/memory_program.h"
 
 namespace {
 
-// The main window over a fresh state; the back-test window it opens shares its
-// kept files, as one program's windows do.
-struct Program {
-    Program() : form(ui, state) {}
-    MemoryUi& OpenBacktest() {
-        ui.ChooseMenuItem(Control::MenuBacktest);
-        MemoryUi* window = ui.Opened(kFormBacktest);
-        EXPECT_NE(window, nullptr);
-        return *window;
-    }
-
-    WindowsDB::State state;
-    MemoryUi ui;
-    Form_Dz form;
-};
+using Program = MemoryProgram;
 
 // The history 1 2 3 → 4 5 6 → 0 0 0 → 9 9 8, worked by hand:
 //   1 2 3 gives 36-874-01259; 4 5 6 takes 6 (G1), 4 (G2) and 5 (G3): not kept.

@@ -8,32 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "adapters/memory/memory_ui.h"
-#include "window/form_dz.h"
+#include "tests/common/memory_program.h"
 
 namespace {
 
-// The main window over a fresh state, with the bet window it opens.
-struct Program {
-    Program() : form(ui, state) {}
-
-    // Types the draw into the three boxes and presses "段  组".
-    void CutGroup(std::string_view digits) {
-        ui.Click(Control::Text1);
-        ui.Type(digits);
-        ui.PressFocused();
-    }
-    MemoryUi& OpenBets() {
-        ui.ChooseMenuItem(Control::MenuBets);
-        MemoryUi* bets = ui.Opened(kFormBets);
-        EXPECT_NE(bets, nullptr);
-        return *bets;
-    }
-
-    WindowsDB::State state;
-    MemoryUi ui;
-    Form_Dz form;
-};
+using Program = MemoryProgram;
 
 struct Outcome {
     const char* name;

@@ -15,21 +15,9 @@
 #include <variant>
 
 #include "engine/history_file.h"
+#include "tests/common/made_history.h"
 
 namespace {
-
-// A history of `draws` draws whose digits come from `seed`.
-history::History MadeHistory(int draws, int seed) {
-    history::History made;
-    for (int i = 0; i < draws; ++i) {
-        const int value = (i * 7919 + seed * 104729) % 1000;
-        made.draws.push_back({std::to_string(2000000 + i),
-                              {static_cast<std::uint8_t>(value / 100), static_cast<std::uint8_t>(value / 10 % 10),
-                               static_cast<std::uint8_t>(value % 10)},
-                              i + 1});
-    }
-    return made;
-}
 
 TEST(QtKeptFiles, WritesReadsSetsAsideAndRemoves) {
     QTemporaryDir folder;

@@ -269,18 +269,8 @@ TEST(QtBets, TabAndShiftTabCycleThroughTheBetWindowOnly) {
     PressCtrlB();
     QtUi& bets = BetWindow(window);
     ASSERT_EQ(FocusName(), "InputBox");
-    std::vector<std::string> visited;
-    for (std::size_t i = 0; i < forward.size(); ++i) {
-        Press(Qt::Key_Tab);
-        visited.push_back(FocusName());
-    }
-    EXPECT_EQ(visited, forward);
-    visited.clear();
-    for (std::size_t i = 0; i < backward.size(); ++i) {
-        Press(Qt::Key_Backtab, Qt::ShiftModifier);
-        visited.push_back(FocusName());
-    }
-    EXPECT_EQ(visited, backward);
+    EXPECT_EQ(FocusTrailOfKey(Qt::Key_Tab, Qt::NoModifier, forward.size()), forward);
+    EXPECT_EQ(FocusTrailOfKey(Qt::Key_Backtab, Qt::ShiftModifier, backward.size()), backward);
     EXPECT_EQ(TextOf(bets, "InputBox"), "36-874-01259") << "moving the focus changes nothing";
     EXPECT_EQ(window.ui.Window().focusWidget()->objectName().toStdString(), "Command5")
         << "the main window keeps its focus";

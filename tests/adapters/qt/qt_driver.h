@@ -75,6 +75,16 @@ inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(focused, key, modifiers);
 }
 
+// The controls the focus lands on, one a press, as `key` is pressed `presses` times.
+inline std::vector<std::string> FocusTrailOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers, std::size_t presses) {
+    std::vector<std::string> visited;
+    for (std::size_t i = 0; i < presses; ++i) {
+        Press(key, modifiers);
+        visited.push_back(FocusName());
+    }
+    return visited;
+}
+
 inline void Type(std::string_view characters) {
     for (char character : characters) {
         QWidget* focused = QApplication::focusWidget();

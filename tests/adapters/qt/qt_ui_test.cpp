@@ -219,18 +219,8 @@ TEST(QtKeyboard, TabAndShiftTabCycleThroughTheFocusOrder) {
     const std::vector<std::string> backward = {"Command1", "Command5", "Command3", "Text6", "Text3", "Text2", "Text1"};
     Window window;
     ASSERT_EQ(FocusName(), "Text1");
-    std::vector<std::string> visited;
-    for (std::size_t i = 0; i < forward.size(); ++i) {
-        Press(Qt::Key_Tab);
-        visited.push_back(FocusName());
-    }
-    EXPECT_EQ(visited, forward);
-    visited.clear();
-    for (std::size_t i = 0; i < backward.size(); ++i) {
-        Press(Qt::Key_Backtab, Qt::ShiftModifier);
-        visited.push_back(FocusName());
-    }
-    EXPECT_EQ(visited, backward);
+    EXPECT_EQ(FocusTrailOfKey(Qt::Key_Tab, Qt::NoModifier, forward.size()), forward);
+    EXPECT_EQ(FocusTrailOfKey(Qt::Key_Backtab, Qt::ShiftModifier, backward.size()), backward);
     EXPECT_EQ(window.Inputs(), (std::array<std::string, 3>{"", "", ""})) << "moving the focus changes no box";
 }
 

@@ -15,6 +15,7 @@
 
 #include "adapters/win32/wide_text.h"
 #include "engine/history_file.h"
+#include "tests/common/made_history.h"
 
 namespace {
 
@@ -67,19 +68,6 @@ class TemporaryFolder {
     }
     std::wstring path_;
 };
-
-// A history of `draws` draws whose digits come from `seed`.
-history::History MadeHistory(int draws, int seed) {
-    history::History made;
-    for (int i = 0; i < draws; ++i) {
-        const int value = (i * 7919 + seed * 104729) % 1000;
-        made.draws.push_back({std::to_string(2000000 + i),
-                              {static_cast<std::uint8_t>(value / 100), static_cast<std::uint8_t>(value / 10 % 10),
-                               static_cast<std::uint8_t>(value % 10)},
-                              i + 1});
-    }
-    return made;
-}
 
 TEST(Win32KeptFiles, WritesReadsSetsAsideAndRemoves) {
     const TemporaryFolder folder;
