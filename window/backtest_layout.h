@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "window/backtest_words.h"
 #include "window/layout.h"
 
 enum class BacktestControl {
@@ -28,7 +29,7 @@ template <>
 inline constexpr bool kIsControlEnum<BacktestControl> = true;
 
 // In creation order; places in twips (15 to a pixel at 96 dpi). The table's caption
-// names its columns. The summary and the store note are live: a screen reader
+// names its columns, as the copied text does. The summary and the store note are live: a screen reader
 // speaks the new summary, or why nothing changed, and what became of the kept
 // history.
 // clang-format off
@@ -55,8 +56,8 @@ inline constexpr std::array<ControlLayout, 13> kFormBacktestControls = {{
         3840, 9360, 1800, 0, Event::None, {"回测摘要", "", std::nullopt, true}},
     {BacktestControl::LabelRows, ControlKind::Label, "LabelRows", "回测结果（新的在前）：", 120, 5760, 3000, 180, 0,
         Event::None, {"", "", BacktestControl::RowsTable}},
-    {BacktestControl::RowsTable, ControlKind::Table, "RowsTable", "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会",
-        120, 6000, 9360, 2400, 7, Event::None, {"", "每行一期：这一期的断组和下一期是否断组成立"}},
+    {BacktestControl::RowsTable, ControlKind::Table, "RowsTable", kRowsHeader, 120, 6000, 9360, 2400, 7, Event::None,
+        {"", "每行一期：这一期的断组和下一期是否断组成立"}},
     {BacktestControl::CopyButton, ControlKind::Button, "CopyButton", "复制结果", 120, 8520, 1560, 360, 8, Event::Click,
         {"", "把摘要和回测结果复制到剪贴板，以制表符分隔，可粘贴到电子表格"}},
 }};

@@ -1,6 +1,7 @@
 // The sentences and cells of the back-test view.
 #include "window/backtest_words.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -129,20 +130,27 @@ std::array<std::string, 6> RowCells(const backtest::Row& row) {
     };
 }
 
+std::vector<std::string> RowLines(const backtest::Result& result) {
+    std::vector<std::string> lines;
+    lines.reserve(result.rows.size());
+    // Each line made at its size with plain copies: a table holds thousands, and on
+    // the page each call that may throw here costs a trip through JavaScript.
+    for (std::size_t at = result.rows.size(); at-- > 0;) {
+        const auto cells = RowCells(result.rows[at]);
+        std::size_t size = cells.size() - 1;
+        for (const std::string& cell : cells) size += cell.size();
+        std::string& line = lines.emplace_back(size, '\t');
+        char* out = line.data();
+        for (const std::string& cell : cells) out = std::copy(cell.begin(), cell.end(), out) + 1;
+    }
+    return lines;
+}
+
 std::string CopyText(const backtest::Result& result, std::size_t skipped) {
     std::string text;
     for (const std::string& line : SummaryLines(result, skipped)) text += line + "\n";
     text += "\n";
-    const auto append_row = [&text](const auto& cells) {
-        bool first = true;
-        for (const auto& cell : cells) {
-            if (!first) text += '\t';
-            text += cell;
-            first = false;
-        }
-        text += '\n';
-    };
-    append_row(kRowHeader);
-    for (std::size_t i = result.rows.size(); i-- > 0;) append_row(RowCells(result.rows[i]));
+    text.append(kRowsHeader).append("\n");
+    for (const std::string& line : RowLines(result)) text += line + "\n";
     return text;
 }

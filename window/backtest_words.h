@@ -34,14 +34,17 @@ std::string FaultSentence(const history::Fault& fault, std::string_view kept_as 
 // draw. `skipped` is the number of lines that were no draw.
 std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped);
 
-// The table's columns.
-inline constexpr std::array<std::string_view, 6> kRowHeader = {"期号",       "开奖号",   "断组",
-                                                               "下期开奖号", "断组成立", "成立机会"};
+// The table's columns, separated by tabs: the back-test window's table and the
+// copied text name them alike.
+inline constexpr std::string_view kRowsHeader = "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会";
 
-// The cells of a row in the order of kRowHeader: "2024001", "1 2 3", "36-874-01259",
+// The cells of a row in the order of kRowsHeader: "2024001", "1 2 3", "36-874-01259",
 // "4 5 6", "不成立", "82.0%". Draws are written with blanks between the digits, so
 // a spreadsheet keeps "0 1 2" as it is and a screen reader says the digits one by one.
 std::array<std::string, 6> RowCells(const backtest::Row& row);
+
+// Every row's cells joined by tabs, newest first: the lines of the table.
+std::vector<std::string> RowLines(const backtest::Result& result);
 
 // What the copy button copies: the summary lines, a blank line, the header and the
 // rows newest first, cells separated by tabs, every line ending in "\n".

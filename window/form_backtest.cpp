@@ -2,7 +2,6 @@
 // back-test wording.
 #include "window/form_backtest.h"
 
-#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -87,20 +86,7 @@ void Form_Backtest::Show(const history::History& history) {
     skipped.reserve(history.skipped.size());
     for (const history::Skipped& line : history.skipped) skipped.push_back(SkippedSentence(line));
     ui_.SetItems(BacktestControl::SkippedList, skipped);
-    std::vector<std::string> rows;
-    rows.reserve(result_.rows.size());
-    // Newest first. Each row made at its size with plain copies: the table holds
-    // thousands, and on the page each call that may throw here costs a trip through
-    // JavaScript.
-    for (std::size_t at = result_.rows.size(); at-- > 0;) {
-        const auto row_cells = RowCells(result_.rows[at]);
-        std::size_t size = row_cells.size() - 1;
-        for (const std::string& cell : row_cells) size += cell.size();
-        std::string& cells = rows.emplace_back(size, '\t');
-        char* out = cells.data();
-        for (const std::string& cell : row_cells) out = std::copy(cell.begin(), cell.end(), out) + 1;
-    }
-    ui_.SetItems(BacktestControl::RowsTable, rows);
+    ui_.SetItems(BacktestControl::RowsTable, RowLines(result_));  // newest first
 }
 
 void Form_Backtest::OnOpenFileButtonClick() {

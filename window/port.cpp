@@ -9,43 +9,48 @@
 
 namespace {
 
-const ControlLayout& RowOf(const WindowLayout& layout, ControlId control) {
+// The row of `control`, which must be of a kind `fits` accepts: a logic error, naming
+// what was wanted, otherwise.
+template <typename Fits>
+void Require(const WindowLayout& layout, ControlId control, Fits fits, std::string_view wanted) {
     if (!layout.Has(control)) {
         throw std::logic_error("窗口 " + std::string(layout.name) + " 没有第 " + std::to_string(control.Index()) +
                                " 个控件");
     }
-    return layout.Row(control);
+    const ControlLayout& row = layout.Row(control);
+    if (!fits(row)) throw std::logic_error("控件 " + std::string(row.name) + " 不是" + std::string(wanted));
 }
 
-void Require(const ControlLayout& row, bool kind_fits, std::string_view what) {
-    if (!kind_fits) throw std::logic_error("控件 " + std::string(row.name) + " 不是" + std::string(what));
+bool HoldsText(const ControlLayout& row) {
+    return row.kind == ControlKind::TextBox || row.kind == ControlKind::Note || row.kind == ControlKind::Button ||
+           row.kind == ControlKind::TextArea;
 }
 
-bool HoldsText(ControlKind kind) {
-    return kind == ControlKind::TextBox || kind == ControlKind::Note || kind == ControlKind::Button ||
-           kind == ControlKind::TextArea;
-}
+constexpr std::string_view kHoldsText = "文本框、说明、按钮或多行文本框";
 
 }  // namespace
 
 std::string UiOps::Text(ControlId control) const {
-    Require(RowOf(layout_, control), HoldsText(RowOf(layout_, control).kind), "文本框、说明、按钮或多行文本框");
+    Require(layout_, control, HoldsText, kHoldsText);
     return ControlText(control);
 }
 
 void UiOps::SetText(ControlId control, std::string_view text) {
-    Require(RowOf(layout_, control), HoldsText(RowOf(layout_, control).kind), "文本框、说明、按钮或多行文本框");
+    Require(layout_, control, HoldsText, kHoldsText);
     SetControlText(control, text);
 }
 
 void UiOps::SetItems(ControlId list, const std::vector<std::string>& items) {
-    const ControlKind kind = RowOf(layout_, list).kind;
-    Require(RowOf(layout_, list), kind == ControlKind::List || kind == ControlKind::Table, "列表或表格");
+    Require(
+        layout_, list,
+        [](const ControlLayout& row) { return row.kind == ControlKind::List || row.kind == ControlKind::Table; },
+        "列表或表格");
     SetListItems(list, items);
 }
 
 void UiOps::Focus(ControlId control) {
-    Require(RowOf(layout_, control), RowOf(layout_, control).focus_order > 0, "接受焦点的控件");
+    Require(
+        layout_, control, [](const ControlLayout& row) { return row.focus_order > 0; }, "接受焦点的控件");
     MoveFocus(control);
 }
 
