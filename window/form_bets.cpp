@@ -34,13 +34,6 @@ constexpr std::array<SeparatorWords, 3> kSeparators = {{
     {Separator::Comma, "分隔：逗号", "以逗号分隔"},
 }};
 
-std::size_t IndexOf(Separator separator) {
-    for (std::size_t i = 0; i < kSeparators.size(); ++i) {
-        if (kSeparators.at(i).separator == separator) return i;
-    }
-    return 0;
-}
-
 // The counts and the chance, after the "无法段组！" notice of a draw that had one.
 std::string StatusText(const Bets::Reading& reading, const Bets::BetLists& lists) {
     std::string text = NoGroupText(reading.without_candidate);
@@ -99,14 +92,14 @@ void Form_Bets::OnCopyClick(BetControl button) {
     for (const ListOfKind& kind : kLists) {
         if (kind.copy != button) continue;
         const std::vector<Bets::Bet>& bets = lists_.*kind.bets;
-        ui_.CopyToClipboard(JoinBets(bets, separator_));
+        const SeparatorWords& separator = kSeparators.at(separator_);
+        ui_.CopyToClipboard(JoinBets(bets, separator.separator));
         ui_.SetText(BetControl::CopyNote, "已复制" + std::string(kind.kind) + " " + std::to_string(bets.size()) +
-                                              " 注，" + std::string(kSeparators.at(IndexOf(separator_)).copied) + "。");
+                                              " 注，" + std::string(separator.copied) + "。");
     }
 }
 
 void Form_Bets::OnSeparatorButtonClick() {
-    const SeparatorWords& next = kSeparators.at((IndexOf(separator_) + 1) % kSeparators.size());
-    separator_ = next.separator;
-    ui_.SetText(BetControl::SeparatorButton, next.caption);
+    separator_ = (separator_ + 1) % kSeparators.size();
+    ui_.SetText(BetControl::SeparatorButton, kSeparators.at(separator_).caption);
 }

@@ -3,6 +3,7 @@
 // chance, and copies of the lists for the clipboard.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/bets.h"
@@ -31,5 +32,5 @@ class Form_Bets : public Form {
     void OnSeparatorButtonClick();
 
     Bets::BetLists lists_;
-    Separator separator_ = Separator::Newline;
+    std::size_t separator_ = 0;  // which separator copies use: newline, blank, comma
 };
