@@ -28,6 +28,13 @@
 
 namespace {
 
+// A window manager hands the activation back to a window when a modal dialog it owned
+// closes; a bare X server or the offscreen platform does not, and the keyboard would
+// stay with no widget.
+void ActivateAgain(QWidget* window) {
+    if (window != nullptr && window->isVisible()) window->activateWindow();
+}
+
 // A modal box with one button "确定" that closes it; Esc and the close box close it
 // too, since a box with a single button makes that button its escape button. Qt
 // publishes it as an alert named by its title; its text is its description too, so
@@ -39,10 +46,7 @@ void ShowModalBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     box.setAccessibleDescription(text);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
-    // A window manager hands the activation back to the window when its transient box
-    // closes; a bare X server or the offscreen platform does not, and the keyboard
-    // would stay with no widget.
-    if (parent != nullptr && parent->isVisible()) parent->activateWindow();
+    ActivateAgain(parent);
 }
 
 }  // namespace
@@ -153,9 +157,7 @@ std::optional<ChosenFile> QtUi::ChooseTextFile(std::size_t max_bytes) {
     InstallQtChineseTexts();
     const QString path = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开历史开奖"), QString(),
                                                       QStringLiteral("文本或 CSV 文件 (*.txt *.csv);;所有文件 (*)"));
-    // As after a message box: the activation comes back to the window without a
-    // window manager too.
-    if (window_->isVisible()) window_->activateWindow();
+    ActivateAgain(window_.get());
     if (path.isEmpty()) return std::nullopt;
     return ReadChosenFile(path, max_bytes);
 }
