@@ -179,6 +179,28 @@ test('a script of another build is found before the module runs', async () => {
   }
 });
 
+test('scripts of two builds that cannot even load together are found and said all the same', async () => {
+  // windows.js of the other build, which no longer gives what the others ask of it.
+  const mixed = copySite(site, join(scratch, 'unfit'), first);
+  const other = copySite(site, join(scratch, 'unfit-2'), second);
+  writeFileSync(join(mixed, 'windows.js'),
+    readFileSync(join(other, 'windows.js'), 'utf8').replace('export function changed', 'function changed'));
+  const server = await serve(mixed);
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const log = await watch(page);
+    await page.goto(server.url);
+    assert.equal((await failure(page)).why, 'files');
+    assert.equal(await page.$('#Form_Dz'), null, 'no window was built');
+    assert.deepEqual(log.problems(), [`console error: DuanZu: the page's files come from more than one build: page.js ${first}, ` +
+      `windows.js ${second}`]);
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+});
+
 test('two deployments on one origin, and another application there, keep their offline copies side by side', async () => {
   const root = join(scratch, 'origin');
   copySite(site, join(root, 'one'), first);
