@@ -158,10 +158,13 @@ test('files of two builds never start: the page says so, and its button fetches 
   }
 });
 
-test('a script of another build is found before the module runs', async () => {
-  const mixed = copySite(site, join(scratch, 'script-mixed'), first);
-  copySite(site, join(scratch, 'script-2'), second);
-  writeFileSync(join(mixed, 'duanzu.js'), readFileSync(join(scratch, 'script-2', 'duanzu.js')));
+// A site of this build in the folder `name` but for its file `file`, taken from the
+// other build and changed by `change` (its text in, its text out): the page says so
+// before the module runs and builds no window.
+async function strangerFound(name, file, change = (text) => text) {
+  const mixed = copySite(site, join(scratch, name), first);
+  const other = copySite(site, join(scratch, `${name}-2`), second);
+  writeFileSync(join(mixed, file), change(readFileSync(join(other, file), 'utf8')));
   const server = await serve(mixed);
   const context = await chromium.browser.createBrowserContext();
   try {
@@ -172,34 +175,18 @@ test('a script of another build is found before the module runs', async () => {
     assert.equal(await page.$('#Form_Dz'), null, 'no window was built');
     // The module fetched ahead is left unused, which Chromium may remark on.
     assert.deepEqual(log.problems().filter((line) => !/preloaded using link preload/.test(line)), [`console error: DuanZu: the page's files come from more than one build: page.js ${first}, ` +
-      `duanzu.js ${second}`]);
+      `${file} ${second}`]);
   } finally {
     await context.close();
     await server.stop();
   }
-});
+}
 
-test('scripts of two builds that cannot even load together are found and said all the same', async () => {
-  // windows.js of the other build, which no longer gives what the others ask of it.
-  const mixed = copySite(site, join(scratch, 'unfit'), first);
-  const other = copySite(site, join(scratch, 'unfit-2'), second);
-  writeFileSync(join(mixed, 'windows.js'),
-    readFileSync(join(other, 'windows.js'), 'utf8').replace('export function changed', 'function changed'));
-  const server = await serve(mixed);
-  const context = await chromium.browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    const log = await watch(page);
-    await page.goto(server.url);
-    assert.equal((await failure(page)).why, 'files');
-    assert.equal(await page.$('#Form_Dz'), null, 'no window was built');
-    assert.deepEqual(log.problems(), [`console error: DuanZu: the page's files come from more than one build: page.js ${first}, ` +
-      `windows.js ${second}`]);
-  } finally {
-    await context.close();
-    await server.stop();
-  }
-});
+test('a script of another build is found before the module runs', () => strangerFound('script-mixed', 'duanzu.js'));
+
+// windows.js of the other build, which no longer gives what the others ask of it.
+test('scripts of two builds that cannot even load together are found and said all the same', () =>
+  strangerFound('unfit', 'windows.js', (text) => text.replace('export function changed', 'function changed')));
 
 test('two deployments on one origin, and another application there, keep their offline copies side by side', async () => {
   const root = join(scratch, 'origin');
