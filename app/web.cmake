@@ -21,8 +21,8 @@ function(duanzu_web_site target site_target site)
     -sENVIRONMENT=web -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createDuanZu
     # The script also exports the build's name, which page.js checks.
     "SHELL:--extern-post-js ${DUANZU_PAGE_BUILD}/module_build.js"
-    # page.js calls DispatchEvent and DuanZuBuild through ccall (the first with
-    # {async: true}), hands in `ui`, and learns of an abort through onAbort.
+    # The page calls DispatchEvent (windows.js, with {async: true}) and DuanZuBuild
+    # (page.js) through ccall, hands in `ui`, and learns of an abort through onAbort.
     -sEXPORTED_RUNTIME_METHODS=ccall "-sINCOMING_MODULE_JS_API=[ui,onAbort]"
     # No eval or new Function, which the page's Content-Security-Policy forbids.
     -sDYNAMIC_EXECUTION=0
@@ -35,12 +35,12 @@ function(duanzu_web_site target site_target site)
   # the others as they are; then the service worker, whose cache name carries the
   # build's name and a hash of all the files, so a changed page replaces the old cache.
   # It caches every file on the first visit, and keeps a new version only when those
-  # that carry the build's name (index.html, page.js, page.css, duanzu.js, duanzu.wasm)
-  # all name this one.
-  set(precached index.html manifest.webmanifest page.js page.css warning.svg duanzu.js duanzu.wasm duanzu-32.png
-      duanzu-192.png duanzu-512.png)
+  # that carry the build's name (index.html, the page's scripts, page.css, duanzu.js,
+  # duanzu.wasm) all name this one.
+  set(stamped index.html ${DUANZU_PAGE_SCRIPTS} page.css duanzu.js duanzu.wasm)
+  set(precached ${stamped} manifest.webmanifest warning.svg duanzu-32.png duanzu-192.png duanzu-512.png)
   set(copies "")
-  foreach(file index.html manifest.webmanifest page.js page.css)
+  foreach(file index.html manifest.webmanifest ${DUANZU_PAGE_SCRIPTS} page.css)
     list(APPEND copies "${DUANZU_PAGE_BUILD}/${file}")
   endforeach()
   list(APPEND copies "${page_dir}/warning.svg")
@@ -50,7 +50,7 @@ function(duanzu_web_site target site_target site)
   add_custom_command(
     OUTPUT "${site}/sw.js"
     COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DCOPY=${copies}" "-DTEMPLATE=${page_dir}/sw.js.in"
-            "-DFILES=${precached}" "-DBUILD_FILE=${DUANZU_PAGE_BUILD}/page_build.txt"
+            "-DFILES=${precached}" "-DSTAMPED=${stamped}" "-DBUILD_FILE=${DUANZU_PAGE_BUILD}/page_build.txt"
             -P "${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake"
     DEPENDS ${target} ${copies} "${DUANZU_PAGE_BUILD}/page_build.stamp" "${page_dir}/sw.js.in"
             "${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake"

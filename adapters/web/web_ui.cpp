@@ -1,5 +1,5 @@
 // The browser window's construction from a control table and its UiOps, on the DOM
-// operations of the page's script.
+// operations of the page's scripts.
 #include "adapters/web/web_ui.h"
 
 #include <emscripten.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-// The page's side of each operation: page.js puts these functions on Module.ui.
+// The page's side of each operation: the functions of ui.js, which page.js puts on Module.ui.
 // Texts go over as a pointer and a byte count of UTF-8; `ui` names the window and
 // comes back with every event the page reports for it.
 
@@ -194,7 +194,7 @@ int page_events = 0;
 
 }  // namespace
 
-// Called by page.js, through Module.ccall(..., {async: true}), for every event a
+// Called by the page (windows.js), through Module.ccall(..., {async: true}), for every event a
 // control of the window `ui` reports.
 extern "C" EMSCRIPTEN_KEEPALIVE void DispatchEvent(WebUi* ui, int control, int event) {
     ui->OnPageEvent(control, event);

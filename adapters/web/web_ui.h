@@ -1,8 +1,8 @@
 // The browser adapter: any window of the tables built in the page's DOM from its
 // control table, and UiOps carried out on it.
 //
-// The C++ side asks the page's script (page.js, the object Module.ui) for each DOM
-// operation through EM_JS, naming the window by its WebUi pointer. The script
+// The C++ side asks the page's scripts (ui.js, the object Module.ui) for each DOM
+// operation through EM_JS, naming the window by its WebUi pointer. The page
 // reports a box's `input` event (with an input method, the end of its
 // composition), a button's `click` and a menu entry's key or button back through the
 // exported function DispatchEvent with that pointer, one event at a time. The DOM

@@ -9,7 +9,8 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, launch, watch, ready, settled, openBox, focusName, site } from './browser.mjs';
+import { serve, launch, ready, settled, openBox, focusName, site, openTab, click, paste, accessibilityNodes,
+  nodeProperty } from './browser.mjs';
 
 let server;
 let chromium;
@@ -33,11 +34,7 @@ const kKey = 'duanzu:/:history';
 // error, page error or policy violation, and closes it.
 async function openPage(viewport = { width: 1024, height: 900 }) {
   const context = await chromium.browser.createBrowserContext();
-  await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-sanitized-write']);
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  const log = await watch(page);
-  await page.evaluateOnNewDocument(() => {
+  const countReads = (page) => page.evaluateOnNewDocument(() => {
     globalThis.storageReads = 0;
     const read = Storage.prototype.getItem;
     Storage.prototype.getItem = function getItem(...args) {
@@ -45,20 +42,10 @@ async function openPage(viewport = { width: 1024, height: 900 }) {
       return read.apply(this, args);
     };
   });
-  await page.goto(server.url);
+  const { page, done } = await openTab(context, server.url, { viewport, prepare: countReads,
+    close: () => context.close() });
   await ready(page);
-  return {
-    page,
-    done: async () => {
-      assert.deepEqual(log.problems(), [], 'no console error, page error or policy violation');
-      await context.close();
-    },
-  };
-}
-
-async function click(page, name) {
-  await page.click(`#${name}`);
-  await settled(page);
+  return { page, done };
 }
 
 // Opens the back-test window by its button below the main window.
@@ -66,13 +53,6 @@ async function openBacktest(page) {
   await page.click('#MenuBacktest');
   await settled(page);
   await page.waitForSelector('#Form_Backtest:not([hidden])');
-}
-
-// Pastes `text` into the focused control with Ctrl+V, through the real clipboard.
-async function paste(page, text) {
-  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
-  await page.keyboard.press('KeyV', { commands: ['Paste'] });
-  await settled(page);
 }
 
 const value = (page, name) => page.$eval(`#${name}`, (control) => control.value ?? control.textContent);
@@ -134,11 +114,7 @@ test('screen readers: the rows as a table of rows and cells under its column nam
   await openBacktest(page);
   await paste(page, '1 2 3\n4 5 6\n0 0 0\n9 9 8\n');
   await click(page, 'RunButton');
-  const session = await page.createCDPSession();
-  const { nodes } = await session.send('Accessibility.getFullAXTree');
-  await session.detach();
-  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-  const property = (node, name) => node.properties?.find((each) => each.name === name)?.value.value ?? '';
+  const { nodes, byId } = await accessibilityNodes(page);
   const table = nodes.find((node) => node.role?.value === 'table');
   assert.ok(table, 'a table');
   assert.equal(table.name?.value, '回测结果（新的在前）：', 'named by its label');
@@ -172,10 +148,10 @@ test('screen readers: the rows as a table of rows and cells under its column nam
   ]);
   const summary = nodes.find((node) => node.role?.value === 'status' && node.name?.value === '回测摘要');
   assert.ok(summary, 'the summary is a status');
-  assert.equal(property(summary, 'live'), 'polite');
+  assert.equal(nodeProperty(summary, 'live'), 'polite');
   const history = nodes.find((node) => node.role?.value === 'textbox' && node.name?.value === '历史开奖');
   assert.ok(history, 'the history box is a named text box');
-  assert.equal(property(history, 'multiline'), true);
+  assert.equal(nodeProperty(history, 'multiline'), true);
   await done();
 });
 

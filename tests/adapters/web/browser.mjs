@@ -1,6 +1,7 @@
 // What the page's tests and the page benchmark share: a static file server for the
 // built site, Debian's Chromium driven by puppeteer-core, a watch on the console
 // for errors and Content-Security-Policy violations, and the page's controls.
+import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -124,6 +125,27 @@ export async function watch(page) {
   return { problems: () => [...log] };
 }
 
+// A new tab of `context` on `url`, which may use the clipboard, watched (see watch) from
+// before it loads: in a `viewport` if given, `prepare(page)` run before it loads. Its
+// `done` fails the test on any console error, page error or policy violation the
+// page met, then runs `close`.
+export async function openTab(context, url, { viewport, prepare, close } = {}) {
+  await context.overridePermissions(url, ['clipboard-read', 'clipboard-sanitized-write']);
+  const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
+  const log = await watch(page);
+  if (prepare) await prepare(page);
+  await page.goto(url);
+  return {
+    page,
+    log,
+    done: async () => {
+      assert.deepEqual(log.problems(), [], 'no console error, page error or policy violation');
+      await close?.();
+    },
+  };
+}
+
 // Waits until the window takes input.
 export const ready = (page) => page.waitForSelector('html[data-ready]', { timeout: 15000 });
 
@@ -149,6 +171,32 @@ export async function failure(page) {
 export const settled = (page) =>
   page.waitForFunction(() => document.querySelector('dialog[open]') || !document.querySelector('[aria-busy]'),
     { timeout: 10000 });
+
+// Clicks the control `name` and waits until the window has handled it.
+export async function click(page, name) {
+  await page.click(`#${name}`);
+  await settled(page);
+}
+
+// Pastes `text` into the focused control with Ctrl+V, through the real clipboard:
+// one change, however long.
+export async function paste(page, text) {
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.keyboard.press('KeyV', { commands: ['Paste'] });
+  await settled(page);
+}
+
+// Chromium's whole accessibility tree, as a screen reader reads it: its `nodes` and
+// each node by its id.
+export async function accessibilityNodes(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  return { nodes, byId: new Map(nodes.map((node) => [node.nodeId, node])) };
+}
+
+// The value of a node's property `name` in that tree, '' when it has none.
+export const nodeProperty = (node, name) => node.properties?.find((each) => each.name === name)?.value.value ?? '';
 
 // The open box: its title, text and warning sign; null when none is open.
 export const openBox = (page) =>

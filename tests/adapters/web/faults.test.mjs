@@ -7,7 +7,7 @@
 //   FAULT_SITE=.../fault-site SITE=.../site node --test faults.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site } from './browser.mjs';
+import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, openTab, paste } from './browser.mjs';
 
 const faultSite = process.env.FAULT_SITE;
 
@@ -30,17 +30,8 @@ const kStopped = { why: 'fault', text: '段组出了故障，窗口已经停止�
 
 async function openPage(url = server.url) {
   const context = await chromium.browser.createBrowserContext();
-  await context.overridePermissions(url, ['clipboard-read', 'clipboard-sanitized-write']);
-  const page = await context.newPage();
-  const log = await watch(page);
-  await page.goto(url);
+  const { page, log } = await openTab(context, url);
   return { page, log, close: () => context.close() };
-}
-
-async function paste(page, text) {
-  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
-  await page.keyboard.press('KeyV', { commands: ['Paste'] });
-  await settled(page);
 }
 
 // What a stopped window still does: nothing. Typing, a click on a button and Tab

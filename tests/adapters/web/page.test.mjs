@@ -8,7 +8,8 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { spawn } from 'node:child_process';
-import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, readFile } from './browser.mjs';
+import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, readFile, openTab, click, paste,
+  accessibilityNodes, nodeProperty } from './browser.mjs';
 
 const reference = JSON.parse(readFile(process.env.REFERENCE));
 const screenshots = process.env.SCREENSHOTS ?? join(site, '..', 'screenshots');
@@ -32,20 +33,10 @@ after(async () => {
 // violation the page met, and closes it.
 async function openPage(viewport = { width: 800, height: 600 }, url = server.url) {
   const context = url === server.url ? shared : await chromium.browser.createBrowserContext();
-  await context.overridePermissions(url, ['clipboard-read', 'clipboard-sanitized-write']);
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  const log = await watch(page);
-  await page.goto(url);
-  await ready(page);
-  return {
-    page,
-    problems: log.problems,
-    done: async () => {
-      assert.deepEqual(log.problems(), [], 'no console error, page error or policy violation');
-      await (context === shared ? page.close() : context.close());
-    },
-  };
+  const close = () => (context === shared ? tab.page.close() : context.close());
+  const tab = await openTab(context, url, { viewport, close });
+  await ready(tab.page);
+  return { page: tab.page, problems: tab.log.problems, done: tab.done };
 }
 
 async function key(page, name) {
@@ -57,18 +48,6 @@ async function shiftTab(page) {
   await page.keyboard.down('Shift');
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
-}
-
-async function click(page, name) {
-  await page.click(`#${name}`);
-  await settled(page);
-}
-
-// Pastes `text` into the focused box with Ctrl+V: one change, however long.
-async function paste(page, text) {
-  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
-  await page.keyboard.press('KeyV', { commands: ['Paste'] });
-  await settled(page);
 }
 
 // Enters a draw box by box from Text1 on, each text pasted (a one-character text
@@ -353,14 +332,12 @@ test('the hand-worked draws give their lines; a draw digit without a candidate o
 // Chromium's accessibility tree, as a screen reader reads it: role, name,
 // description and live setting of every node that has a name.
 async function accessibilityTree(page) {
-  const session = await page.createCDPSession();
-  const { nodes } = await session.send('Accessibility.getFullAXTree');
-  await session.detach();
+  const { nodes } = await accessibilityNodes(page);
   return nodes.filter((node) => !node.ignored && node.name?.value).map((node) => ({
     role: node.role?.value,
     name: node.name.value,
     description: node.description?.value ?? '',
-    live: node.properties?.find((property) => property.name === 'live')?.value.value ?? '',
+    live: nodeProperty(node, 'live'),
   }));
 }
 
@@ -396,18 +373,14 @@ test('screen readers: every control named and described, the boxes alerts with t
 // as its value and is not announced as a live region's change) inside a live region,
 // with the region's setting.
 async function announced(page) {
-  const session = await page.createCDPSession();
-  const { nodes } = await session.send('Accessibility.getFullAXTree');
-  await session.detach();
-  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-  const property = (node, name) => node.properties?.find((found) => found.name === name)?.value.value;
+  const { nodes, byId } = await accessibilityNodes(page);
   const texts = [];
   for (const node of nodes) {
-    if (node.ignored || node.role?.value !== 'StaticText' || property(node, 'editable')) continue;
+    if (node.ignored || node.role?.value !== 'StaticText' || nodeProperty(node, 'editable')) continue;
     for (let up = byId.get(node.parentId); up; up = byId.get(up.parentId)) {
       if (up.ignored) break;
-      if (property(up, 'live') && property(up, 'live') !== 'off') {
-        texts.push({ text: node.name.value, live: property(up, 'live'), region: up.role.value });
+      if (nodeProperty(up, 'live') && nodeProperty(up, 'live') !== 'off') {
+        texts.push({ text: node.name.value, live: nodeProperty(up, 'live'), region: up.role.value });
         break;
       }
     }
@@ -812,6 +785,15 @@ async function ctrlB(page) {
   await settled(page);
 }
 
+// A page on a wide screen with the bet window opened by Ctrl+B, and `typed` pasted
+// into its box when given.
+async function openBets(typed) {
+  const opened = await openPage({ width: 1280, height: 800 });
+  await ctrlB(opened.page);
+  if (typed !== undefined) await paste(opened.page, typed);
+  return opened;
+}
+
 // The bet window's texts, and each list's item count (every drawn row says it) and
 // the rows it draws, in order.
 const betView = (page) => page.evaluate(() => {
@@ -947,8 +929,7 @@ test('the bet window: captions and pixel places in its client area, its Tab cycl
     ['CopyGroup6', 'BUTTON', '复制组六', 404, 390, 188, 24],
     ['CopyNote', 'DIV', '', 8, 422, 584, 18],
   ];
-  const { page, done } = await openPage({ width: 1280, height: 800 });
-  await ctrlB(page);
+  const { page, done } = await openBets();
   const seen = await page.evaluate((names) => {
     const client = document.querySelector('#Form_Bets .client').getBoundingClientRect();
     const places = names.map(([name, , , , , width]) => {
@@ -999,8 +980,7 @@ test('typing a line or a draw fills the lists, counts, cost and chance', async (
   ];
   for (const [name, typed, groups, status, counts, straight, group3, group6] of rows) {
     await t.test(name, async () => {
-      const { page, done } = await openPage({ width: 1280, height: 800 });
-      await ctrlB(page);
+      const { page, done } = await openBets();
       for (const character of typed) await key(page, character === ' ' ? 'Space' : character);
       const view = await betView(page);
       assert.equal(view.input, typed);
@@ -1019,9 +999,7 @@ test('typing a line or a draw fills the lists, counts, cost and chance', async (
 });
 
 test('a list is read and moved through by keys: its rows follow, the last is 999', async () => {
-  const { page, done } = await openPage({ width: 1280, height: 800 });
-  await ctrlB(page);
-  await paste(page, '36-874-01259');
+  const { page, done } = await openBets('36-874-01259');
   await key(page, 'Tab');
   await key(page, 'Tab');
   assert.equal(await focusName(page), 'StraightList');
@@ -1048,9 +1026,7 @@ test('a list is read and moved through by keys: its rows follow, the last is 999
 });
 
 test('the copy buttons put their list on the clipboard, with the separator chosen', async () => {
-  const { page, done } = await openPage({ width: 1280, height: 800 });
-  await ctrlB(page);
-  await paste(page, '36-874-01259');
+  const { page, done } = await openBets('36-874-01259');
   await click(page, 'CopyGroup6');
   let copied = await clipboardText(page);
   assert.equal(copied.slice(0, 16), '012\n013\n014\n015\n');
@@ -1083,9 +1059,7 @@ test('the copy buttons put their list on the clipboard, with the separator chose
 });
 
 test('a copy the browser\'s clipboard refuses goes through a selection; one nothing takes is reported', async () => {
-  const { page, done } = await openPage({ width: 1280, height: 800 });
-  await ctrlB(page);
-  await paste(page, '1 2 3');
+  const { page, done } = await openBets('1 2 3');
   await page.evaluate(() => {
     navigator.clipboard.writeText = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
   });
@@ -1119,9 +1093,7 @@ test('bad input in the bet window: kept as typed, the sentence shown, no bets, n
   ];
   for (const [name, typed, sentence] of rows) {
     await t.test(name, async () => {
-      const { page, done } = await openPage({ width: 1280, height: 800 });
-      await ctrlB(page);
-      await paste(page, typed);
+      const { page, done } = await openBets(typed);
       const view = await betView(page);
       assert.equal(view.input, typed, 'the box keeps everything');
       assert.equal(view.status, sentence);
@@ -1201,13 +1173,9 @@ test('screen readers: the bet window as a group with its named box, lists, copy 
   const { page, done } = await openPage();
   await ctrlB(page);
   await paste(page, '36-874-01259');
-  const session = await page.createCDPSession();
-  const { nodes } = await session.send('Accessibility.getFullAXTree');
-  await session.detach();
-  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-  const property = (node, name) => node.properties?.find((each) => each.name === name)?.value.value ?? '';
+  const { nodes, byId } = await accessibilityNodes(page);
   const shown = (node) => ({ role: node.role?.value, name: node.name?.value ?? '',
-    description: node.description?.value ?? '', live: property(node, 'live') });
+    description: node.description?.value ?? '', live: nodeProperty(node, 'live') });
   const windowNode = nodes.find((node) => node.role?.value === 'group' && node.name?.value === '断组投注');
   assert.ok(windowNode, 'the window is a group named by its caption');
   // Every named node inside the bet window, in order, and each list's options.
@@ -1242,7 +1210,7 @@ test('screen readers: the bet window as a group with its named box, lists, copy 
   assert.deepEqual(await page.$eval('#Group6List [role=option]', (row) =>
     [row.getAttribute('aria-posinset'), row.getAttribute('aria-setsize')]), ['1', '90']);
   const menu = nodes.find((node) => node.role?.value === 'button' && node.name?.value === '断组投注(B)…');
-  assert.equal(property(menu, 'keyshortcuts'), 'Control+B');
+  assert.equal(nodeProperty(menu, 'keyshortcuts'), 'Control+B');
   await done();
 });
 

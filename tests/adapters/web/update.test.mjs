@@ -43,6 +43,18 @@ function datedAsDeployed(one, two) {
   utimesSync(join(one, 'duanzu.wasm'), ahead, ahead);
 }
 
+// Versions 1 and 2 of a deployment, in folders `name`-1 and `name`-2 dated as
+// deployed (datedAsDeployed), version 1 behind a plain static server; and a browser
+// context of its own.
+async function twoVersions(name) {
+  const one = copySite(site, join(scratch, `${name}-1`), first);
+  const two = copySite(site, join(scratch, `${name}-2`), second);
+  datedAsDeployed(one, two);
+  const server = await serve(one, { plain: true });
+  const context = await chromium.browser.createBrowserContext();
+  return { two, server, context };
+}
+
 // Opens `url` in a new tab of `context` and waits for the window; returns the tab,
 // the build the page reports and its watch.
 async function visit(context, url) {
@@ -71,11 +83,7 @@ test('an update behind a plain static server reaches a returning user whole, onl
   // Version 1, as a plain static server sends it (Last-Modified, no Cache-Control),
   // most of its files taken for fresh by the HTTP cache; version 2 differs in the
   // build the page reports (and each file's name of it).
-  const one = copySite(site, join(scratch, 'update-1'), first);
-  const two = copySite(site, join(scratch, 'update-2'), second);
-  datedAsDeployed(one, two);
-  const server = await serve(one, { plain: true });
-  const context = await chromium.browser.createBrowserContext();
+  const { two, server, context } = await twoVersions('update');
   try {
     const visited = await visit(context, server.url);
     assert.equal(visited.build, first);
@@ -113,11 +121,7 @@ test('an update behind a plain static server reaches a returning user whole, onl
 test('files of two builds never start: the page says so, and its button fetches them afresh', async () => {
   // Without a service worker the HTTP cache alone mixes the versions: version 1's
   // page and scripts, which it takes for fresh, and version 2's duanzu.wasm.
-  const one = copySite(site, join(scratch, 'mixed-1'), first);
-  const two = copySite(site, join(scratch, 'mixed-2'), second);
-  datedAsDeployed(one, two);
-  const server = await serve(one, { plain: true });
-  const context = await chromium.browser.createBrowserContext();
+  const { two, server, context } = await twoVersions('mixed');
   try {
     const page = await context.newPage();
     await page.setBypassServiceWorker(true);
@@ -154,10 +158,13 @@ test('files of two builds never start: the page says so, and its button fetches 
   }
 });
 
-test('a script of another build is found before the module runs', async () => {
-  const mixed = copySite(site, join(scratch, 'script-mixed'), first);
-  copySite(site, join(scratch, 'script-2'), second);
-  writeFileSync(join(mixed, 'duanzu.js'), readFileSync(join(scratch, 'script-2', 'duanzu.js')));
+// A site of this build in the folder `name` but for its file `file`, taken from the
+// other build and changed by `change` (its text in, its text out): the page says so
+// before the module runs and builds no window.
+async function strangerFound(name, file, change = (text) => text) {
+  const mixed = copySite(site, join(scratch, name), first);
+  const other = copySite(site, join(scratch, `${name}-2`), second);
+  writeFileSync(join(mixed, file), change(readFileSync(join(other, file), 'utf8')));
   const server = await serve(mixed);
   const context = await chromium.browser.createBrowserContext();
   try {
@@ -168,12 +175,18 @@ test('a script of another build is found before the module runs', async () => {
     assert.equal(await page.$('#Form_Dz'), null, 'no window was built');
     // The module fetched ahead is left unused, which Chromium may remark on.
     assert.deepEqual(log.problems().filter((line) => !/preloaded using link preload/.test(line)), [`console error: DuanZu: the page's files come from more than one build: page.js ${first}, ` +
-      `duanzu.js ${second}`]);
+      `${file} ${second}`]);
   } finally {
     await context.close();
     await server.stop();
   }
-});
+}
+
+test('a script of another build is found before the module runs', () => strangerFound('script-mixed', 'duanzu.js'));
+
+// windows.js of the other build, which no longer gives what the others ask of it.
+test('scripts of two builds that cannot even load together are found and said all the same', () =>
+  strangerFound('unfit', 'windows.js', (text) => text.replace('export function changed', 'function changed')));
 
 test('two deployments on one origin, and another application there, keep their offline copies side by side', async () => {
   const root = join(scratch, 'origin');

@@ -1,0 +1,143 @@
+// The controls the C++ side builds from its control tables: labels, boxes, buttons,
+// notes, text areas (lists and tables are in lists.js), an owned window's close box
+// and the menu entries below a window's frame, each reporting its events.
+import { changed, closeWindow, element, enqueue, report } from './windows.js';
+import { makeList, makeTable } from './lists.js';
+import { textBytes, utf8 } from './boxes.js';
+
+// The build this file belongs to (cmake/page_build.cmake), which page.js checks.
+export const build = '@DUANZU_BUILD@';
+
+// An owned window's close box: hides the window and gives the focus back to its
+// owner's control that had it. Like a desktop title bar button it takes no focus
+// and no Tab stop; it waits for the events before it, as any user action does.
+export function closeBox(win) {
+  const close = element('button', 'close', '×');
+  close.type = 'button';
+  close.tabIndex = -1;
+  close.setAttribute('aria-label', '关闭');  // as a system names its close box
+  close.addEventListener('mousedown', (event) => event.preventDefault());
+  close.addEventListener('click', () => enqueue(() => closeWindow(win)));
+  return close;
+}
+
+// ---- Controls ---------------------------------------------------------------
+
+function makeLabel(win, control, caption) {
+  return element('div', 'label', caption);
+}
+
+function makeTextBox(win, control, caption) {
+  const box = element('input');
+  box.type = 'text';
+  box.value = caption;
+  box.autocomplete = 'off';
+  box.spellcheck = false;
+  box.setAttribute('autocapitalize', 'off');
+  box.setAttribute('autocorrect', 'off');
+  win.seen[control] = caption;
+  box.addEventListener('input', (event) => { if (!event.isComposing) changed(win, control); });
+  box.addEventListener('compositionend', () => changed(win, control));
+  return box;
+}
+
+function makeButton(win, control, caption) {
+  const button = element('button', '', caption);
+  button.type = 'button';
+  // A click by mouse or touch gives the button the focus first, as on the desktop
+  // (some browsers leave the focus where it was).
+  button.addEventListener('click', () => {
+    if (document.activeElement !== button) button.focus({ preventScroll: true });
+    report(win, control);
+  });
+  // No button is the default button: Enter presses none, not even a focused one.
+  button.addEventListener('keydown', (event) => { if (event.key === 'Enter') event.preventDefault(); });
+  return button;
+}
+
+// A note shows its text on as many lines as it has; what it says as a live region
+// is settled by describeControl.
+function makeNote(win, control, caption) {
+  return element('div', 'note', caption);
+}
+
+// A text area takes typed and pasted lines; Tab still goes round the focus cycle
+// (the page's Tab handler). A text or CSV file dropped on it replaces its text, as
+// the file dialog would, decoded as a file the dialog gives.
+function makeTextArea(win, control, caption) {
+  const area = element('textarea');
+  area.value = caption;
+  area.spellcheck = false;
+  area.wrap = 'off';
+  area.setAttribute('autocapitalize', 'off');
+  area.setAttribute('autocorrect', 'off');
+  const carriesFile = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+  area.addEventListener('dragover', (event) => {
+    if (!carriesFile(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  area.addEventListener('drop', (event) => {
+    if (!carriesFile(event)) return;
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    // In its turn, after the events before it.
+    enqueue(async () => {
+      area.value = utf8.decode(textBytes(new Uint8Array(await file.arrayBuffer())));
+      area.focus({ preventScroll: true });
+    });
+  });
+  return area;
+}
+
+// Each kind of control the tables name, by the C++ side's word for it.
+export const makers = { label: makeLabel, textbox: makeTextBox, button: makeButton, note: makeNote, list: makeList,
+  textarea: makeTextArea, table: makeTable };
+
+// ---- Menu entries -----------------------------------------------------------
+
+// A window's menu entries are buttons in a bar below its frame, each with its key,
+// which chooses it from anywhere in the page while no box is open (keys.js).
+export const menuKeys = [];  // { win, control, key }
+
+// "Ctrl+B" as the modifiers and the key it names.
+function parseKey(text) {
+  const parts = text.split('+');
+  const key = parts.pop();
+  return { key: key.toUpperCase(), ctrl: parts.includes('Ctrl'), shift: parts.includes('Shift'),
+    alt: parts.includes('Alt') };
+}
+
+export function keyMatches(key, event) {
+  if (event.ctrlKey !== key.ctrl || event.shiftKey !== key.shift || event.altKey !== key.alt || event.metaKey) {
+    return false;
+  }
+  // By the key's meaning, or by its place where the layout gives it another letter.
+  return event.key.toUpperCase() === key.key || event.code === `Key${key.key}`;
+}
+
+// "Ctrl+B" as aria-keyshortcuts writes it.
+const ariaKey = (text) => text.split('+').map((part) => (part === 'Ctrl' ? 'Control' : part)).join('+');
+
+export function makeMenuItem(win, control, text, key) {
+  if (!win.menu) {
+    win.menu = element('div', 'menu');
+    win.frame.append(win.menu);
+  }
+  const item = element('button', '', text);
+  item.type = 'button';
+  item.tabIndex = -1;
+  if (key) {
+    const hint = element('span', 'key', key);
+    hint.setAttribute('aria-hidden', 'true');
+    item.append(hint);
+    item.setAttribute('aria-keyshortcuts', ariaKey(key));
+    menuKeys.push({ win, control, key: parseKey(key) });
+  }
+  // A menu takes no focus: the control that has it keeps it.
+  item.addEventListener('mousedown', (event) => event.preventDefault());
+  item.addEventListener('click', () => report(win, control));
+  win.menu.append(item);
+  return item;
+}
