@@ -122,4 +122,17 @@ std::variant<History, Fault> LoadSaved(std::string_view text) {
     return history;
 }
 
+std::optional<SavedFormat> FormatOf(std::string_view text) {
+    std::string_view first = text.substr(0, text.find('\n'));
+    if (!first.starts_with(kFormatName)) return std::nullopt;
+    first.remove_prefix(kFormatName.size());
+    const std::size_t blank = first.find(' ');
+    const std::optional<std::size_t> version = Count(first.substr(0, blank));
+    if (!version || *version > 999999) return std::nullopt;
+    SavedFormat format;
+    format.version = static_cast<int>(*version);
+    if (blank != std::string_view::npos) format.writer = first.substr(blank + 1, 64);
+    return format;
+}
+
 }  // namespace history

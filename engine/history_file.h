@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,5 +35,14 @@ std::string SavedText(const History& history);
 // file of another format version; SavedDamaged for anything else that is not a
 // whole saved text exactly as SavedText writes it.
 std::variant<History, Fault> LoadSaved(std::string_view text);
+
+// The format a saved text says it has on its first line, "DuanZu-history 1", and,
+// from format 2 on, the program that wrote it after a blank ("DuanZu-history 2
+// DuanZu 1.3.0"); nothing for a text that does not start that way.
+struct SavedFormat {
+    int version = 0;
+    std::string writer;
+};
+std::optional<SavedFormat> FormatOf(std::string_view text);
 
 }  // namespace history

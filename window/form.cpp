@@ -17,6 +17,14 @@ void Form::Dispatch(ControlId control, Event event) noexcept {
     }
 }
 
+void Form::KeptFilesChanged() noexcept {
+    try {
+        OnKeptFilesChanged();
+    } catch (...) {
+        ui_.Report(std::current_exception());
+    }
+}
+
 void Form::SetTextInStep(ControlId box, std::string_view text) {
     std::exception_ptr failure;
     ++setting_text_;

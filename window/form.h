@@ -8,7 +8,7 @@
 
 #include "window/port.h"
 
-class Form {
+class Form : public EventSink {
   public:
     // Events of `ui`'s window go to this form from now on.
     explicit Form(UiOps& ui) : ui_(ui) { ui.Connect(*this); }
@@ -23,11 +23,18 @@ class Form {
     // going. A change delivered while SetTextInStep runs (nested in a handler's
     // step) is handled at once, and its error stops the outer handler at that step
     // instead. Never throws, so no exception crosses toolkit code.
-    void Dispatch(ControlId control, Event event) noexcept;
+    void Dispatch(ControlId control, Event event) noexcept override;
+
+    // Runs OnKeptFilesChanged; an error becomes one report, as in Dispatch.
+    void KeptFilesChanged() noexcept override;
 
   protected:
     // Runs the handler of `control` for `event`, if it has one.
     virtual void RunHandler(ControlId control, Event event) = 0;
+
+    // Another copy of the program changed the kept files: nothing, unless the window
+    // shows what they hold.
+    virtual void OnKeptFilesChanged() {}
 
     // UiOps::SetText, then stops this handler with any error that the box's nested
     // change handler raised.

@@ -50,14 +50,16 @@ class ControlId {
 // an entry of the window's context menu (and, where the system has one, of its
 // system menu), with a key that chooses it; it has no place in the client area.
 // TextArea: many lines the user types or pastes into ("\n" between them); it
-// reports no change. Table: rows the handlers set, each of cells separated by "\t",
+// reports no change; one whose row raises Event::Drop takes files dropped on it
+// (see FileKind). Table: rows the handlers set, each of cells separated by "\t",
 // under the column names that its caption gives, separated by "\t" too; the user
 // reads and moves through it row by row.
 enum class ControlKind { Label, TextBox, Button, Note, List, MenuItem, TextArea, Table };
 
 // What a control reports to Form::Dispatch: a button or menu item its clicks (mouse
-// or keyboard), a text box every change of its text; the others nothing.
-enum class Event { None, Click, Change };
+// or keyboard), a text box every change of its text, a text area that takes files a
+// file dropped on it (UiOps::DroppedFile); the others nothing.
+enum class Event { None, Click, Change, Drop };
 
 // What a screen reader says of a control, beside what the toolkit publishes by
 // itself: the role follows the kind (label, text, push button, list, menu item), and
@@ -73,6 +75,21 @@ struct Accessibility {
 // keypad of a box that takes digits. The desktop programs, typed into with a
 // keyboard of their own, ignore it.
 enum class Keyboard { Text, Digits };
+
+// The files a window opens, saves or takes by a drop, as its dialogs name them: the
+// titles of the open and the save dialog, the filter's name and its patterns
+// (blank-separated, "*.txt *.csv") and the name of a second filter that shows every
+// file, the suffix a saved file gets when the user gives none, and the largest file
+// that is read (a larger one is refused unread).
+struct FileKind {
+    std::string_view open_title;
+    std::string_view save_title;
+    std::string_view filter_name;
+    std::string_view patterns;
+    std::string_view all_files_name;
+    std::string_view suffix;
+    std::size_t max_bytes;
+};
 
 // Positions and sizes are in twips from the client area's top-left corner.
 struct ControlLayout {
@@ -91,6 +108,8 @@ struct ControlLayout {
     Event raises;
     Accessibility accessible;
     Keyboard keyboard = Keyboard::Text;
+    // A text area raising Event::Drop: the files dropped on it, read by this kind.
+    const FileKind* files = nullptr;
 };
 
 // One window: its name and caption, its client area in twips, its controls in

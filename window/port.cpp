@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "window/error_report.h"
-#include "window/form.h"
 
 namespace {
 
@@ -65,5 +64,9 @@ void UiOps::Report(const std::exception_ptr& error) noexcept {
 }
 
 void UiOps::Deliver(ControlId control, Event event) {
-    if (form_ != nullptr) form_->Dispatch(control, event);
+    if (sink_ != nullptr) sink_->Dispatch(control, event);
+}
+
+void UiOps::DeliverKeptFilesChanged() {
+    if (sink_ != nullptr) sink_->KeptFilesChanged();
 }

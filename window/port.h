@@ -31,31 +31,67 @@
 
 #include "window/layout.h"
 
-class Form;
+// Where a window's events go: its form (form.h).
+class EventSink {
+  public:
+    // An event a control reported; see Form::Dispatch. Never throws.
+    virtual void Dispatch(ControlId control, Event event) noexcept = 0;
+    // Another copy of the program (another window, tab or process) changed the kept
+    // files. Never throws.
+    virtual void KeptFilesChanged() noexcept = 0;
 
-// A file the user chose: its name as the user sees it and its bytes.
+  protected:
+    ~EventSink() = default;
+};
+
+// A file the user chose or dropped: its name as the user sees it and its bytes.
 struct ChosenFile {
     std::string name;
     std::string bytes;
     std::uint64_t size = 0;  // in bytes, also when too large to be read
-    bool too_large = false;
+    bool too_large = false;  // larger than its FileKind's max_bytes: not read
 };
 
-// The files the program keeps between runs, by a short name ("history"), in the
-// user's own data folder (on the page: the browser's storage for the page). Each is
-// read whole and written whole in one step: a crash or a full disk leaves the old
-// file or the new one, never a mix. Every operation throws, with words for the
-// user, when the system refuses.
+// The files the program keeps between runs, by file name ("history.txt"), in the
+// user's own data folder (on the page: the browser's storage for the page's folder).
+// These are the few things a system does with files; what is kept, merged, set
+// aside and said about it is the kept history's affair (kept_history.h). Every
+// operation throws, with words for the user, when the system refuses.
 class KeptFiles {
   public:
+    // Held from TakeLock until destroyed.
+    class Lock {
+      public:
+        virtual ~Lock() = default;
+    };
+
     virtual ~KeptFiles() = default;
+
+    // Where the files are kept, as the user would look for them: the folder's path,
+    // or on the page the words for the browser's storage.
+    virtual std::string Where() const = 0;
+
+    // Waits until no other copy of the program (another window or tab, the command
+    // line) holds the kept files' lock, and holds it until the lock returned is
+    // destroyed. A lock left by a process that has ended is free at once, or after a
+    // few seconds at worst. Throws when another copy still holds it after that.
+    virtual std::unique_ptr<Lock> TakeLock() = 0;
+
+    // The names of the files kept now, in no particular order.
+    virtual std::vector<std::string> Names() = 0;
+
     // The file's bytes, or nothing when there is none.
     virtual std::optional<std::string> Read(std::string_view name) = 0;
-    // Replaces the file by `bytes`, or leaves it as it was and throws.
-    virtual void Write(std::string_view name, std::string_view bytes) = 0;
-    // Moves the file aside under a name of its own that no file has yet, and
-    // returns that name as the user would look for it.
-    virtual std::string SetAside(std::string_view name) = 0;
+
+    // Replaces the file `name` (made when there is none) by `bytes` in one step:
+    // whatever happens (a crash, a full disk, the process killed), it holds the old
+    // bytes or the new ones afterwards, never a mix. Throws, leaving the old file, on
+    // failure.
+    virtual void Replace(std::string_view name, std::string_view bytes) = 0;
+
+    // Renames the file `from` to `to`, which no file has; nothing else changes.
+    virtual void Rename(std::string_view from, std::string_view to) = 0;
+
     // Removes the file; nothing when there is none.
     virtual void Remove(std::string_view name) = 0;
 };
@@ -78,8 +114,9 @@ class UiOps {
     // The table this window was built from.
     const WindowLayout& Layout() const { return layout_; }
 
-    // Events go to `form` from now on; before, nothing handles them.
-    void Connect(Form& form) { form_ = &form; }
+    // Events go to `sink` (the window's form) from now on; before, nothing handles
+    // them.
+    void Connect(EventSink& sink) { sink_ = &sink; }
 
     // The text that `control` (a text box, text area, note or button) holds now,
     // user edits included; a button's is its caption. A text area's lines are
@@ -123,21 +160,41 @@ class UiOps {
     // Puts `text` on the system clipboard as plain text.
     virtual void CopyToClipboard(std::string_view text) = 0;
 
-    // Asks the user for a text or CSV file with the toolkit's own file dialog and
-    // reads it whole. Nothing when the user cancels; a file larger than `max_bytes`
-    // is not read (ChosenFile::too_large). Throws, with words for the user, when the
-    // file cannot be read.
-    virtual std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) = 0;
+    // A modal box with `question`, titled `title`, and two buttons: `yes` (a verb,
+    // "替换") and `no` ("取消"), which has the focus. True when the user pressed
+    // `yes`; Esc or the close box is `no`.
+    virtual bool Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) = 0;
 
-    // The files the program keeps between runs.
+    // Asks the user for a file of `kind` with the toolkit's own open dialog and
+    // reads it whole. Nothing when the user cancels; a file larger than
+    // kind.max_bytes is not read (ChosenFile::too_large). Throws, with words for the
+    // user, when the file cannot be read.
+    virtual std::optional<ChosenFile> ChooseTextFile(const FileKind& kind) = 0;
+
+    // The file whose drop on a text area is being delivered (Event::Drop), read by
+    // the area's FileKind as ChooseTextFile reads a chosen one; only while that
+    // event is handled. Throws, with words for the user, when it could not be read.
+    virtual ChosenFile DroppedFile() = 0;
+
+    // Saves `text` as a file of `kind` that the user names in the toolkit's own save
+    // dialog, which proposes `suggested_name`; the page downloads it under that
+    // name. False when the user cancelled. The file is written whole in one step:
+    // throws, with words for the user, when it cannot be, and a file that was there
+    // stays as it was.
+    virtual bool SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) = 0;
+
+    // The files the program keeps between runs, shared by every window.
     virtual KeptFiles& Kept() = 0;
 
   protected:
     // The adapter calls this for every event a control reports; it goes to the
     // connected form, which checks it against the table.
     void Deliver(ControlId control, Event event);
+    // The adapter calls this when the system says that another copy of the program
+    // changed the kept files; it goes to the connected form.
+    void DeliverKeptFilesChanged();
     // No event reaches the form any more: for an adapter whose window is going.
-    void Disconnect() { form_ = nullptr; }
+    void Disconnect() { sink_ = nullptr; }
 
     virtual std::string ControlText(ControlId control) const = 0;
     virtual void SetControlText(ControlId control, std::string_view text) = 0;
@@ -148,5 +205,5 @@ class UiOps {
 
   private:
     const WindowLayout& layout_;
-    Form* form_ = nullptr;
+    EventSink* sink_ = nullptr;
 };

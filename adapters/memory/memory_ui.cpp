@@ -45,14 +45,74 @@ MemoryUi* MemoryUi::Opened(const WindowLayout& layout) const {
 
 void MemoryUi::CopyToClipboard(std::string_view text) { clipboard_->assign(text); }
 
-std::optional<ChosenFile> MemoryUi::ChooseTextFile(std::size_t max_bytes) {
-    std::optional<ChosenFile> file = std::exchange(next_file_, std::nullopt);
-    if (file && file->bytes.size() > max_bytes) {
+namespace {
+
+// A file as the adapters read it: not at all when larger than `kind` allows.
+std::optional<ChosenFile> ReadAs(const FileKind& kind, std::optional<ChosenFile> file) {
+    if (file && file->bytes.size() > kind.max_bytes) {
         file->size = file->bytes.size();
         file->bytes.clear();
         file->too_large = true;
     }
     return file;
+}
+
+class MemoryLock : public KeptFiles::Lock {
+  public:
+    explicit MemoryLock(bool& locked) : locked_(locked) { locked_ = true; }
+    MemoryLock(const MemoryLock&) = delete;
+    MemoryLock& operator=(const MemoryLock&) = delete;
+    ~MemoryLock() override { locked_ = false; }
+
+  private:
+    bool& locked_;
+};
+
+}  // namespace
+
+bool MemoryUi::Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) {
+    dialogs_.push_back({std::string(question) + " [" + std::string(yes) + "/" + std::string(no) + "]",
+                        std::string(title), Dialog::Icon::Question});
+    if (answers_.empty()) return false;
+    const bool answer = answers_.front();
+    answers_.erase(answers_.begin());
+    return answer;
+}
+
+std::optional<ChosenFile> MemoryUi::ChooseTextFile(const FileKind& kind) {
+    return ReadAs(kind, std::exchange(next_file_, std::nullopt));
+}
+
+ChosenFile MemoryUi::DroppedFile() {
+    if (!dropped_) throw std::runtime_error("无法读取拖来的文件。");
+    return *dropped_;
+}
+
+void MemoryUi::Drop(ControlId area, std::optional<ChosenFile> file) {
+    const ControlLayout& row = Layout().Row(area);
+    if (row.raises != Event::Drop || row.files == nullptr) return;  // the area takes no files
+    dropped_ = ReadAs(*row.files, std::move(file));
+    Deliver(area, Event::Drop);
+    dropped_.reset();
+}
+
+bool MemoryUi::SaveTextFile(const FileKind&, std::string_view suggested_name, std::string_view text) {
+    if (!std::exchange(save_next_, true)) return false;
+    if (kept_->fail_writes) throw std::runtime_error("磁盘已满，文件没有保存。");
+    saved_.push_back({std::string(suggested_name), std::string(text)});
+    return true;
+}
+
+std::unique_ptr<KeptFiles::Lock> MemoryKeptFiles::TakeLock() {
+    if (locked) throw std::logic_error("the kept files' lock is taken twice");
+    ++locks_taken;
+    return std::make_unique<MemoryLock>(locked);
+}
+
+std::vector<std::string> MemoryKeptFiles::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) names.push_back(name);
+    return names;
 }
 
 std::optional<std::string> MemoryKeptFiles::Read(std::string_view name) {
@@ -61,21 +121,16 @@ std::optional<std::string> MemoryKeptFiles::Read(std::string_view name) {
     return found->second;
 }
 
-void MemoryKeptFiles::Write(std::string_view name, std::string_view bytes) {
+void MemoryKeptFiles::Replace(std::string_view name, std::string_view bytes) {
     if (fail_writes) throw std::runtime_error("磁盘已满，历史没有保存。");
     files.insert_or_assign(std::string(name), std::string(bytes));
 }
 
-std::string MemoryKeptFiles::SetAside(std::string_view name) {
-    const auto found = files.find(name);
-    if (found == files.end()) return {};
-    for (int n = 1;; ++n) {
-        std::string aside = std::string(name) + ".damaged-" + std::to_string(n);
-        if (files.count(aside) != 0) continue;
-        files.emplace(aside, std::move(found->second));
-        files.erase(found);
-        return aside;
-    }
+void MemoryKeptFiles::Rename(std::string_view from, std::string_view to) {
+    const auto found = files.find(from);
+    if (fail_renames || found == files.end() || files.count(to) != 0) throw std::runtime_error("改名失败");
+    files.emplace(std::string(to), std::move(found->second));
+    files.erase(found);
 }
 
 void MemoryKeptFiles::Remove(std::string_view name) {

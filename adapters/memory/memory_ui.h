@@ -15,17 +15,25 @@
 #include "window/port.h"
 
 // The files the in-memory program keeps: a map shared by its windows, whose writes
-// a test can make fail.
+// and renames a test can make fail, and whose lock tells when it is taken twice.
 class MemoryKeptFiles : public KeptFiles {
   public:
+    std::string Where() const override { return "内存"; }
+    // Throws when the lock is held already: one program never waits for itself.
+    std::unique_ptr<Lock> TakeLock() override;
+    std::vector<std::string> Names() override;
     std::optional<std::string> Read(std::string_view name) override;
     // Throws, changing nothing, while fail_writes is set: as a full disk would.
-    void Write(std::string_view name, std::string_view bytes) override;
-    std::string SetAside(std::string_view name) override;
+    void Replace(std::string_view name, std::string_view bytes) override;
+    // Throws, changing nothing, while fail_renames is set or when `to` is there.
+    void Rename(std::string_view from, std::string_view to) override;
     void Remove(std::string_view name) override;
 
     std::map<std::string, std::string, std::less<>> files;
     bool fail_writes = false;
+    bool fail_renames = false;
+    bool locked = false;
+    int locks_taken = 0;
 };
 
 class MemoryUi : public UiOps {
@@ -35,9 +43,10 @@ class MemoryUi : public UiOps {
     enum class SameText { Silent, Notifies };
 
     // A modal box the window showed: a message box has no icon, an error report the
-    // warning icon.
+    // warning icon, a question the question mark (its title, and its text with the
+    // two buttons' captions after it: "text [yes/no]").
     struct Dialog {
-        enum class Icon { None, Warning };
+        enum class Icon { None, Warning, Question };
         std::string text;
         std::string title;
         Icon icon = Icon::None;
@@ -49,13 +58,35 @@ class MemoryUi : public UiOps {
     void Show() override;
     UiOps& OpenWindow(const WindowLayout& layout) override;
     void CopyToClipboard(std::string_view text) override;
+    // Answers as a test said (AnswerNext), else as a user who cancels; the question
+    // is kept among the dialogs.
+    bool Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) override;
     // The file the user picks next time the window asks for one; nothing (as
     // cancelled) unless a test said which.
-    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    std::optional<ChosenFile> ChooseTextFile(const FileKind& kind) override;
+    ChosenFile DroppedFile() override;
+    // Keeps what was saved (Saved); cancelled or failing as a test said.
+    bool SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) override;
     MemoryKeptFiles& Kept() override { return *kept_; }
 
     // The next ChooseTextFile gives `file` (nothing: the user cancels).
     void PickNextFile(std::optional<ChosenFile> file) { next_file_ = std::move(file); }
+    // The next questions are answered `yes` (true) or cancelled, in order.
+    void AnswerNext(std::vector<bool> answers) { answers_ = std::move(answers); }
+    // The next save dialog: cancelled (false), or saving.
+    void SaveNext(bool save) { save_next_ = save; }
+    // A file saved through SaveTextFile: the name proposed and the text.
+    struct SavedFile {
+        std::string name;
+        std::string text;
+        bool operator==(const SavedFile&) const = default;
+    };
+    const std::vector<SavedFile>& Saved() const { return saved_; }
+    // The user drops `file` on the text area `area`: read as its row's FileKind
+    // says (too large: not read). Nothing as `file` drops a file that cannot be read.
+    void Drop(ControlId area, std::optional<ChosenFile> file);
+    // Another copy of the program changed the kept files.
+    void KeptFilesChangedElsewhere() { DeliverKeptFilesChanged(); }
     // What a user does, always to the control with the focus, as the keyboard would.
     // One change per character, each at the end of the focused box; on a focused
     // button a blank presses it and other characters do nothing.
@@ -109,5 +140,9 @@ class MemoryUi : public UiOps {
     std::shared_ptr<std::string> clipboard_ = std::make_shared<std::string>();
     std::shared_ptr<MemoryKeptFiles> kept_ = std::make_shared<MemoryKeptFiles>();
     std::optional<ChosenFile> next_file_;
+    std::optional<ChosenFile> dropped_;
+    std::vector<bool> answers_;
+    bool save_next_ = true;
+    std::vector<SavedFile> saved_;
     std::map<const WindowLayout*, std::unique_ptr<MemoryUi>> opened_;
 };
