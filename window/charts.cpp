@@ -1,0 +1,369 @@
+// The back-test's record and rate chart and the trend chart, through the drawing
+// port, with what a screen reader reads of them.
+#include "window/charts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/moving_rate.h"
+
+namespace charts {
+namespace {
+
+using canvas::Align;
+using canvas::Baseline;
+using canvas::Ink;
+using canvas::Point;
+using canvas::Rect;
+
+// The margins of the plot: the left one holds the axis labels.
+constexpr double kLeft = 48;
+constexpr double kRight = 12;
+constexpr double kTop = 6;
+constexpr double kBottom = 22;  // the row names under the plot
+constexpr double kLabelSize = 11;
+// Rows are never drawn narrower than this, so a mark stays a mark.
+constexpr double kMinPitch = 4;
+// The record strip and the rate panel of the back-test chart.
+constexpr double kLegendHeight = 18;
+constexpr double kRecordTop = kTop + kLegendHeight + 4;
+constexpr double kRecordHeight = 24;
+constexpr double kRateTop = kRecordTop + kRecordHeight + 24;
+// A file's chart: this wide a row, this high.
+constexpr double kFilePitch = 8;
+constexpr double kBacktestHeight = 260;
+constexpr double kTrendHeight = 420;
+
+constexpr std::array<std::string_view, 3> kPositions = {"百位", "十位", "个位"};
+
+std::string Percent(double fraction) {
+    const long long tenths = std::llround(fraction * 1000.0);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+}
+
+std::string DigitsText(const history::Digits& digits) {
+    std::string text;
+    for (const std::uint8_t digit : digits) {
+        if (!text.empty()) text += ' ';
+        text += static_cast<char>('0' + digit);
+    }
+    return text;
+}
+
+std::string NameOf(const std::string& period, std::size_t index) {
+    return period.empty() ? "第 " + std::to_string(index + 1) + " 期" : period;
+}
+
+// Where the rows of a view stand across a plot of `width`.
+struct Columns {
+    View view;
+    double pitch = 0;
+    double X(std::size_t row) const { return kLeft + (static_cast<double>(row - view.first) + 0.5) * pitch; }
+};
+
+Columns ColumnsOf(const View& view, double width) {
+    Columns columns{view, 0};
+    if (view.count > 0) columns.pitch = std::max(0.0, width - kLeft - kRight) / static_cast<double>(view.count);
+    return columns;
+}
+
+void Background(canvas::Canvas& canvas, Size size) { canvas.FillRect({0, 0, size.width, size.height}, Ink::Paper); }
+
+void FocusColumn(canvas::Canvas& canvas, const Columns& columns, double top, double bottom) {
+    const std::optional<std::size_t> focus = columns.view.focus;
+    if (!focus || *focus < columns.view.first || *focus >= columns.view.first + columns.view.count) return;
+    canvas.FillRect({columns.X(*focus) - columns.pitch / 2, top, columns.pitch, bottom - top}, Ink::Focus);
+}
+
+// The names of the first and last rows in view under the plot.
+void RowNames(canvas::Canvas& canvas, const Columns& columns, Size size, const std::string& first,
+              const std::string& last) {
+    const double y = size.height - 6;
+    canvas.Text({kLeft, y}, first, kLabelSize, Align::Start, Baseline::Alphabetic, Ink::Muted);
+    if (columns.view.count > 1) {
+        canvas.Text({size.width - kRight, y}, last, kLabelSize, Align::End, Baseline::Alphabetic, Ink::Muted);
+    }
+}
+
+// A legend entry: a small sample drawn by `sample` at `x`, then its words; returns
+// where the next entry goes.
+template <typename Sample>
+double LegendEntry(canvas::Canvas& canvas, double x, double y, std::string_view words, Sample sample) {
+    sample(Point{x + 5, y});
+    canvas.Text({x + 14, y}, words, kLabelSize, Align::Start, Baseline::Middle, Ink::Text);
+    // A Chinese character is about as wide as the label is high; ASCII about half.
+    double width = 0;
+    for (std::size_t at = 0; at < words.size();) {
+        const auto byte = static_cast<unsigned char>(words[at]);
+        const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        width += length == 1 ? kLabelSize * 0.55 : kLabelSize;
+        at += length;
+    }
+    return x + 14 + width + 14;
+}
+
+// The runs of rows not kept that are as long as the longest, as [begin, end).
+std::vector<std::pair<std::size_t, std::size_t>> LongestRuns(const std::vector<backtest::Row>& rows, int longest) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    if (longest == 0) return runs;
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at <= rows.size(); ++at) {
+        if (at < rows.size() && !rows[at].kept) continue;
+        if (at - begin == static_cast<std::size_t>(longest)) runs.emplace_back(begin, at);
+        begin = at + 1;
+    }
+    return runs;
+}
+
+void Record(canvas::Canvas& canvas, const backtest::Result& result, const Columns& columns) {
+    const double middle = kRecordTop + kRecordHeight / 2;
+    const double radius = std::clamp(columns.pitch * 0.38, 1.5, 5.0);
+    for (const auto& [begin, end] : LongestRuns(result.rows, result.summary.longest_not_kept)) {
+        if (end <= columns.view.first || begin >= columns.view.first + columns.view.count) continue;
+        const std::size_t from = std::max(begin, columns.view.first);
+        const std::size_t to = std::min(end, columns.view.first + columns.view.count);
+        const double left = columns.X(from) - columns.pitch / 2;
+        canvas.StrokeRect({left, kRecordTop + 1, columns.X(to - 1) + columns.pitch / 2 - left, kRecordHeight - 2},
+                          Ink::NotKept, 1.5);
+    }
+    for (std::size_t at = columns.view.first; at < columns.view.first + columns.view.count; ++at) {
+        const backtest::Row& row = result.rows[at];
+        canvas.BeginMark(RowName(row, at) + "：" + (row.kept ? "成立" : "不成立"));
+        if (row.kept) {
+            canvas.FillCircle({columns.X(at), middle}, radius, Ink::Kept);
+        } else {
+            canvas.StrokeCircle({columns.X(at), middle}, radius - 0.75, Ink::NotKept, 1.5);
+        }
+        canvas.EndMark();
+    }
+}
+
+void Rate(canvas::Canvas& canvas, const backtest::Result& result, const Columns& columns, double bottom) {
+    const double top = kRateTop;
+    const auto y = [&](double rate) { return bottom - rate * (bottom - top); };
+    for (const double rate : {0.0, 0.5, 1.0}) {
+        canvas.Line({kLeft, y(rate)}, {kLeft + columns.pitch * static_cast<double>(columns.view.count), y(rate)},
+                    Ink::Grid, 1);
+        canvas.Text({kLeft - 4, y(rate)}, std::to_string(std::lround(rate * 100)) + "%", kLabelSize, Align::End,
+                    Baseline::Middle, Ink::Muted);
+    }
+    const auto short_rates = backtest::MovingRates(result.rows, kShortWindow, columns.view.first, columns.view.count);
+    std::vector<Point> upper;
+    std::vector<Point> lower;
+    std::vector<Point> expected;
+    std::vector<Point> rate;
+    for (std::size_t i = 0; i < short_rates.size(); ++i) {
+        if (!short_rates[i]) continue;
+        const double x = columns.X(columns.view.first + i);
+        upper.push_back({x, y(short_rates[i]->high)});
+        lower.push_back({x, y(short_rates[i]->low)});
+        expected.push_back({x, y(short_rates[i]->expected)});
+        rate.push_back({x, y(short_rates[i]->rate)});
+    }
+    if (upper.size() >= 2) {
+        std::vector<Point> band = upper;
+        band.insert(band.end(), lower.rbegin(), lower.rend());
+        canvas.Polygon(band, Ink::Band);
+        canvas.Polyline(expected, Ink::Expected, 1);
+        canvas.Polyline(rate, Ink::Rate, 2);
+    }
+    if (result.rows.size() >= kLongWindow) {
+        std::vector<Point> long_rate;
+        const auto long_rates = backtest::MovingRates(result.rows, kLongWindow, columns.view.first, columns.view.count);
+        for (std::size_t i = 0; i < long_rates.size(); ++i) {
+            if (long_rates[i]) long_rate.push_back({columns.X(columns.view.first + i), y(long_rates[i]->rate)});
+        }
+        if (long_rate.size() >= 2) canvas.Polyline(long_rate, Ink::Rate100, 1.5);
+    }
+}
+
+void BacktestLegend(canvas::Canvas& canvas, const backtest::Result& result) {
+    const double y = kTop + kLegendHeight / 2;
+    double x = kLeft;
+    x = LegendEntry(canvas, x, y, "成立", [&](Point at) { canvas.FillCircle(at, 4, Ink::Kept); });
+    x = LegendEntry(canvas, x, y, "不成立", [&](Point at) { canvas.StrokeCircle(at, 3.25, Ink::NotKept, 1.5); });
+    if (result.summary.longest_not_kept > 0) {
+        x = LegendEntry(canvas, x, y, "最长连续不成立 " + std::to_string(result.summary.longest_not_kept) + " 期",
+                        [&](Point at) {
+                            canvas.StrokeRect({at.x - 5, at.y - 5, 10, 10}, Ink::NotKept, 1.5);
+                        });
+    }
+    const double rate_y = kRateTop - 12;
+    x = kLeft;
+    x = LegendEntry(canvas, x, rate_y, "最近 30 期成立率", [&](Point at) {
+        canvas.Line({at.x - 5, at.y}, {at.x + 5, at.y}, Ink::Rate, 2);
+    });
+    if (result.rows.size() >= kLongWindow) {
+        x = LegendEntry(canvas, x, rate_y, "最近 100 期", [&](Point at) {
+            canvas.Line({at.x - 5, at.y}, {at.x + 5, at.y}, Ink::Rate100, 1.5);
+        });
+    }
+    x = LegendEntry(canvas, x, rate_y, "随机期望", [&](Point at) {
+        canvas.Line({at.x - 5, at.y}, {at.x + 5, at.y}, Ink::Expected, 1);
+    });
+    LegendEntry(canvas, x, rate_y, "95% 范围", [&](Point at) {
+        canvas.FillRect({at.x - 5, at.y - 4, 10, 8}, Ink::Band);
+    });
+}
+
+}  // namespace
+
+View Newest(std::size_t rows, double width, std::size_t wanted) {
+    const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor((width - kLeft - kRight) / kMinPitch)));
+    View view;
+    view.count = std::min({rows, wanted, fit});
+    view.first = rows - view.count;
+    return view;
+}
+
+View Around(View view, std::size_t rows, std::size_t focus) {
+    if (rows == 0) return {};
+    focus = std::min(focus, rows - 1);
+    view.count = std::min(std::max<std::size_t>(view.count, 1), rows);
+    if (focus < view.first) view.first = focus;
+    if (focus >= view.first + view.count) view.first = focus + 1 - view.count;
+    view.first = std::min(view.first, rows - view.count);
+    view.focus = focus;
+    return view;
+}
+
+std::optional<std::size_t> RowAt(const View& view, double width, double x) {
+    const Columns columns = ColumnsOf(view, width);
+    if (view.count == 0 || columns.pitch <= 0 || x < kLeft) return std::nullopt;
+    const auto column = static_cast<std::size_t>((x - kLeft) / columns.pitch);
+    if (column >= view.count) return std::nullopt;
+    return view.first + column;
+}
+
+void DrawBacktest(canvas::Canvas& canvas, const backtest::Result& result, const View& view, Size size) {
+    Background(canvas, size);
+    View shown = view;
+    shown.first = std::min(shown.first, result.rows.size());
+    shown.count = std::min(shown.count, result.rows.size() - shown.first);
+    const Columns columns = ColumnsOf(shown, size.width);
+    const double bottom = size.height - kBottom;
+    if (shown.count == 0 || bottom <= kRateTop) {
+        canvas.Text({size.width / 2, size.height / 2}, "回测以后这里显示每期是否成立和成立率。", kLabelSize + 1,
+                    Align::Centre, Baseline::Middle, Ink::Muted);
+        return;
+    }
+    FocusColumn(canvas, columns, kRecordTop, bottom);
+    BacktestLegend(canvas, result);
+    canvas.Clip({kLeft, kTop, size.width - kLeft - kRight + 1, size.height - kTop});
+    Record(canvas, result, columns);
+    Rate(canvas, result, columns, bottom);
+    canvas.Unclip();
+    RowNames(canvas, columns, size, RowName(result.rows[shown.first], shown.first),
+             RowName(result.rows[shown.first + shown.count - 1], shown.first + shown.count - 1));
+}
+
+Size WholeBacktestSize(std::size_t rows) {
+    return {kLeft + kRight + kFilePitch * static_cast<double>(std::max<std::size_t>(rows, 1)), kBacktestHeight};
+}
+
+void DrawTrend(canvas::Canvas& canvas, const history::History& history, const View& view, Size size) {
+    Background(canvas, size);
+    View shown = view;
+    shown.first = std::min(shown.first, history.draws.size());
+    shown.count = std::min(shown.count, history.draws.size() - shown.first);
+    const Columns columns = ColumnsOf(shown, size.width);
+    const double bottom = size.height - kBottom;
+    constexpr double kGap = 8;
+    const double panel = (bottom - kTop - 2 * kGap) / 3;
+    if (shown.count == 0 || panel < 30) {
+        canvas.Text({size.width / 2, size.height / 2}, "回测以后这里显示每期开奖号的走势。", kLabelSize + 1,
+                    Align::Centre, Baseline::Middle, Ink::Muted);
+        return;
+    }
+    FocusColumn(canvas, columns, kTop, bottom);
+    const double cell = panel / 10;
+    const double radius = std::clamp(std::min(columns.pitch, cell) * 0.42, 1.5, 8.0);
+    const double plot_width = columns.pitch * static_cast<double>(shown.count);
+    for (std::size_t position = 0; position < 3; ++position) {
+        const double top = kTop + static_cast<double>(position) * (panel + kGap);
+        const auto y = [&](std::uint8_t digit) { return top + (digit + 0.5) * cell; };
+        canvas.StrokeRect({kLeft, top, plot_width, panel}, Ink::Grid, 1);
+        for (std::uint8_t digit = 0; digit < 10; ++digit) {
+            canvas.Line({kLeft, y(digit)}, {kLeft + plot_width, y(digit)}, Ink::Grid, 0.5);
+            if (cell >= 9) {
+                canvas.Text({kLeft - 4, y(digit)}, std::string(1, static_cast<char>('0' + digit)),
+                            std::min(kLabelSize, cell - 1), Align::End, Baseline::Middle, Ink::Muted);
+            }
+        }
+        canvas.Text({4, top + panel / 2}, kPositions.at(position), kLabelSize, Align::Start, Baseline::Middle,
+                    Ink::Text);
+        std::vector<Point> path;
+        path.reserve(shown.count);
+        for (std::size_t at = shown.first; at < shown.first + shown.count; ++at) {
+            path.push_back({columns.X(at), y(history.draws[at].digits.at(position))});
+        }
+        canvas.Clip({kLeft, top, plot_width, panel});
+        if (path.size() >= 2) canvas.Polyline(path, Ink::Drawn, 1);
+        for (std::size_t at = shown.first; at < shown.first + shown.count; ++at) {
+            const std::uint8_t digit = history.draws[at].digits.at(position);
+            canvas.BeginMark(NameOf(history.draws[at].period, at) + " " + std::string(kPositions.at(position)) + " " +
+                             std::string(1, static_cast<char>('0' + digit)));
+            canvas.FillCircle(path[at - shown.first], radius, Ink::Drawn);
+            if (radius >= 5) {
+                canvas.Text(path[at - shown.first], std::string(1, static_cast<char>('0' + digit)), radius * 1.4,
+                            Align::Centre, Baseline::Middle, Ink::Paper);
+            }
+            canvas.EndMark();
+        }
+        canvas.Unclip();
+    }
+    RowNames(canvas, columns, size, NameOf(history.draws[shown.first].period, shown.first),
+             NameOf(history.draws[shown.first + shown.count - 1].period, shown.first + shown.count - 1));
+}
+
+Size WholeTrendSize(std::size_t draws) {
+    return {kLeft + kRight + kFilePitch * 2 * static_cast<double>(std::max<std::size_t>(draws, 1)), kTrendHeight};
+}
+
+std::string RowName(const backtest::Row& row, std::size_t index) { return NameOf(row.period, index); }
+
+std::string DescribeBacktest(const backtest::Result& result, const View& view) {
+    const backtest::Summary& summary = result.summary;
+    if (summary.tested == 0) return "回测记录图：还没有回测。";
+    std::string text =
+        "回测记录图：共 " + std::to_string(summary.tested) + " 期，成立 " + std::to_string(summary.kept) +
+        " 期，成立率 " + Percent(static_cast<double>(summary.kept) / summary.tested) + "；随机开奖的期望成立率 " +
+        Percent(summary.expected) + "，95% 范围 " + Percent(summary.expected_low) + " 至 " +
+        Percent(summary.expected_high) + "；最长连续不成立 " + std::to_string(summary.longest_not_kept) + " 期。";
+    if (view.count > 0) {
+        text += "图中是第 " + std::to_string(view.first + 1) + " 至第 " + std::to_string(view.first + view.count) +
+                " 期（从最早一期数起），实心圆点表示成立，空心表示不成立；线是最近 30 期的成立率，"
+                "底色是随机开奖的 95% 范围。用左右方向键逐期查看。";
+    }
+    return text;
+}
+
+std::string DescribeRow(const backtest::Result& result, std::size_t index) {
+    if (index >= result.rows.size()) return {};
+    const backtest::Row& row = result.rows[index];
+    return RowName(row, index) + "：开奖 " + DigitsText(row.draw) + "，断组 " + row.line + "，下期 " +
+           DigitsText(row.next) + "，" + (row.kept ? "成立" : "不成立") + "。";
+}
+
+std::string DescribeTrend(const history::History& history, const View& view) {
+    if (history.draws.empty()) return "走势图：还没有开奖。";
+    std::string text = "走势图：共 " + std::to_string(history.draws.size()) + " 期开奖，百位、十位、个位各一格图，" +
+                       "每期开出的数字用圆点标出并连成线。";
+    if (view.count > 0) {
+        text += "图中是第 " + std::to_string(view.first + 1) + " 至第 " + std::to_string(view.first + view.count) +
+                " 期；用左右方向键逐期查看。";
+    }
+    return text;
+}
+
+std::string DescribeDraw(const history::History& history, std::size_t index) {
+    if (index >= history.draws.size()) return {};
+    const history::Draw& draw = history.draws[index];
+    return NameOf(draw.period, index) + "：百位 " + std::string(1, static_cast<char>('0' + draw.digits[0])) +
+           "，十位 " + std::string(1, static_cast<char>('0' + draw.digits[1])) + "，个位 " +
+           std::string(1, static_cast<char>('0' + draw.digits[2])) + "。";
+}
+
+}  // namespace charts
