@@ -8,6 +8,7 @@
 
 #include "engine/history.h"
 #include "window/backtest_words.h"
+#include "window/charts.h"
 #include "window/layout.h"
 
 // The histories the window opens, takes by a drop and exports: text or CSV files of
@@ -32,17 +33,26 @@ enum class BacktestControl {
     LabelRows,
     RowsTable,
     CopyButton,
+    SaveChartButton,
+    RecordChart,
+    TrendChart,
+    ChartNote,
+    LabelIndependent,
+    TrendTable,
 };
 
 template <>
 inline constexpr bool kIsControlEnum<BacktestControl> = true;
+
+// The charts' pictures, saved as SVG.
+inline constexpr FileKind kChartFiles = {"", "保存图片", "SVG 图片", "*.svg", "所有文件", "svg", 0};
 
 // In creation order; places in twips (15 to a pixel at 96 dpi). The table's caption
 // names its columns, as the copied text does. The summary and the store note are live: a screen reader
 // speaks the new summary, or why nothing changed, and what became of the kept
 // history.
 // clang-format off
-inline constexpr std::array<ControlLayout, 16> kFormBacktestControls = {{
+inline constexpr std::array<ControlLayout, 22> kFormBacktestControls = {{
     {BacktestControl::LabelHistory, ControlKind::Label, "LabelHistory", "历史开奖（每行一期）：", 120, 120, 3000, 180, 0,
         Event::None, {"", "", BacktestControl::HistoryBox}},
     {BacktestControl::HistoryBox, ControlKind::TextArea, "HistoryBox", "", 120, 360, 4200, 3000, 1, Event::Drop,
@@ -77,6 +87,18 @@ inline constexpr std::array<ControlLayout, 16> kFormBacktestControls = {{
         {"", "每行一期：这一期的断组和下一期是否断组成立"}},
     {BacktestControl::CopyButton, ControlKind::Button, "CopyButton", "复制结果", 120, 8760, 1560, 360, 11, Event::Click,
         {"", "把摘要和回测结果复制到剪贴板，以制表符分隔，可粘贴到电子表格"}},
+    {BacktestControl::SaveChartButton, ControlKind::Button, "SaveChartButton", "保存图片…", 1800, 8760, 1560, 360, 12,
+        Event::Click, {"", "把回测记录图和走势图的全部期数存成一个 SVG 图片文件"}},
+    {BacktestControl::RecordChart, ControlKind::Chart, "RecordChart", "", 9720, 120, 9360, 3360, 13, Event::None,
+        {"回测记录图", ""}},
+    {BacktestControl::TrendChart, ControlKind::Chart, "TrendChart", "", 9720, 3600, 9360, 3480, 14, Event::None,
+        {"走势图", ""}},
+    {BacktestControl::ChartNote, ControlKind::Note, "ChartNote", "把焦点移到图上，用左右方向键逐期查看。", 9720, 7140,
+        9360, 240, 0, Event::None, {"图中选中的一期", "", std::nullopt, true}},
+    {BacktestControl::LabelIndependent, ControlKind::Label, "LabelIndependent", charts::kIndependent, 9720, 7440, 9360,
+        180, 0, Event::None, {"", "", BacktestControl::TrendTable}},
+    {BacktestControl::TrendTable, ControlKind::Table, "TrendTable", charts::kTrendHeader, 9720, 7680, 9360, 1440, 15,
+        Event::None, {"遗漏统计", "每个位置每个数字的出现次数、期望次数、当前和最长遗漏，以及连续遗漏这么多期的机会"}},
 }};
 // clang-format on
 
@@ -87,5 +109,5 @@ inline constexpr std::size_t kFormBacktestFocusCount = FocusCount(kFormBacktestC
 inline constexpr std::array<ControlId, kFormBacktestFocusCount> kFormBacktestFocusCycle =
     FocusCycleOf<kFormBacktestFocusCount>(kFormBacktestControls);
 
-inline constexpr WindowLayout kFormBacktest = {"Form_Backtest",        "回测", 9600, 9240, kFormBacktestControls,
+inline constexpr WindowLayout kFormBacktest = {"Form_Backtest",        "回测", 19200, 9240, kFormBacktestControls,
                                                kFormBacktestFocusCycle};

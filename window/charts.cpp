@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/moving_rate.h"
+#include "engine/trend.h"
+#include "window/svg_canvas.h"
 
 namespace charts {
 namespace {
@@ -211,7 +213,8 @@ void BacktestLegend(canvas::Canvas& canvas, const backtest::Result& result) {
 }  // namespace
 
 View Newest(std::size_t rows, double width, std::size_t wanted) {
-    const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor((width - kLeft - kRight) / kMinPitch)));
+    const auto fit =
+        width <= 0 ? wanted : static_cast<std::size_t>(std::max(1.0, std::floor((width - kLeft - kRight) / kMinPitch)));
     View view;
     view.count = std::min({rows, wanted, fit});
     view.first = rows - view.count;
@@ -364,6 +367,91 @@ std::string DescribeDraw(const history::History& history, std::size_t index) {
     return NameOf(draw.period, index) + "：百位 " + std::string(1, static_cast<char>('0' + draw.digits[0])) +
            "，十位 " + std::string(1, static_cast<char>('0' + draw.digits[1])) + "，个位 " +
            std::string(1, static_cast<char>('0' + draw.digits[2])) + "。";
+}
+
+namespace {
+
+// A chance as a percentage readable at any size: "72.9%", "0.27%", "0.0000027%".
+std::string SmallPercent(double fraction) {
+    const double percent = fraction * 100;
+    if (percent >= 1 || percent == 0) return Percent(fraction);
+    int decimals = 2;
+    for (double scaled = percent; scaled < 0.1 && decimals < 12; scaled *= 10) ++decimals;
+    const long long units = std::llround(percent * std::pow(10.0, decimals));
+    std::string digits = std::to_string(units);
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    return digits + "%";
+}
+
+// The calls of a chart moved down by `dy`, for two charts in one file.
+class Shifted : public canvas::Canvas {
+  public:
+    Shifted(canvas::Canvas& inner, double dy) : inner_(inner), dy_(dy) {}
+    void FillRect(Rect rect, Ink fill) override { inner_.FillRect(Move(rect), fill); }
+    void StrokeRect(Rect rect, Ink ink, double width) override { inner_.StrokeRect(Move(rect), ink, width); }
+    void Line(Point from, Point to, Ink ink, double width) override { inner_.Line(Move(from), Move(to), ink, width); }
+    void Polyline(std::span<const Point> points, Ink ink, double width) override {
+        inner_.Polyline(Move(points), ink, width);
+    }
+    void Polygon(std::span<const Point> points, Ink fill) override { inner_.Polygon(Move(points), fill); }
+    void FillCircle(Point centre, double radius, Ink fill) override { inner_.FillCircle(Move(centre), radius, fill); }
+    void StrokeCircle(Point centre, double radius, Ink ink, double width) override {
+        inner_.StrokeCircle(Move(centre), radius, ink, width);
+    }
+    void Text(Point at, std::string_view text, double size, Align align, Baseline baseline, Ink ink) override {
+        inner_.Text(Move(at), text, size, align, baseline, ink);
+    }
+    void Clip(Rect rect) override { inner_.Clip(Move(rect)); }
+    void Unclip() override { inner_.Unclip(); }
+    void BeginMark(std::string_view title) override { inner_.BeginMark(title); }
+    void EndMark() override { inner_.EndMark(); }
+
+  private:
+    Point Move(Point point) const { return {point.x, point.y + dy_}; }
+    Rect Move(Rect rect) const { return {rect.x, rect.y + dy_, rect.width, rect.height}; }
+    std::vector<Point> Move(std::span<const Point> points) const {
+        std::vector<Point> moved;
+        moved.reserve(points.size());
+        for (const Point& point : points) moved.push_back(Move(point));
+        return moved;
+    }
+    canvas::Canvas& inner_;
+    double dy_;
+};
+
+}  // namespace
+
+std::vector<std::string> TrendRows(const history::History& history) {
+    const trend::Figures figures = trend::FiguresOf(history);
+    const double expected = static_cast<double>(history.draws.size()) * trend::kDigitChance;
+    const long long expected_tenths = std::llround(expected * 10);
+    const std::string expected_text = std::to_string(expected_tenths / 10) + "." + std::to_string(expected_tenths % 10);
+    std::vector<std::string> rows;
+    rows.reserve(30);
+    for (std::size_t position = 0; position < 3; ++position) {
+        for (std::size_t digit = 0; digit < 10; ++digit) {
+            const trend::DigitFigures& cell = figures.at(position).at(digit);
+            rows.push_back(std::string(kPositions.at(position)) + "\t" + std::to_string(digit) + "\t" +
+                           std::to_string(cell.drawn) + "\t" + expected_text + "\t" +
+                           std::to_string(cell.current_miss) + "\t" + std::to_string(cell.longest_miss) + "\t" +
+                           SmallPercent(trend::MissChance(cell.current_miss)) + "\t" +
+                           SmallPercent(trend::MissChance(cell.longest_miss)));
+        }
+    }
+    return rows;
+}
+
+std::string WholeChartsSvg(const backtest::Result& result, const history::History& history) {
+    const Size record = WholeBacktestSize(result.rows.size());
+    const Size trend_size = WholeTrendSize(history.draws.size());
+    SvgCanvas svg(std::max(record.width, trend_size.width), record.height + trend_size.height, "回测记录和走势图");
+    DrawBacktest(svg, result, {0, result.rows.size(), std::nullopt}, record);
+    Shifted below(svg, record.height);
+    DrawTrend(below, history, {0, history.draws.size(), std::nullopt}, trend_size);
+    return svg.Finish();
 }
 
 }  // namespace charts

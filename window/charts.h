@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/backtest.h"
 #include "engine/history.h"
@@ -34,7 +36,8 @@ struct View {
     bool operator==(const View&) const = default;
 };
 
-// The view of the newest `rows` that fit into `width`, at most `wanted`.
+// The view of the newest `rows` that fit into `width` (0: not known yet), at most
+// `wanted`.
 View Newest(std::size_t rows, double width, std::size_t wanted = kDefaultRows);
 
 // `view` moved so that `focus` is in it, keeping its size.
@@ -68,5 +71,20 @@ std::string DescribeRow(const backtest::Result& result, std::size_t index);
 
 std::string DescribeTrend(const history::History& history, const View& view);
 std::string DescribeDraw(const history::History& history, std::size_t index);
+
+// The table under the trend chart: its columns, and a row for each position and
+// digit (百位 0 … 个位 9) with the times it was drawn beside the times chance
+// draws it, its current and longest miss (遗漏), and the chance of a miss that long
+// ((1 - p)^k, p = 10 %).
+inline constexpr std::string_view kTrendHeader =
+    "位置\t数字\t出现次数\t期望次数\t当前遗漏\t最长遗漏\t当前遗漏的机会\t最长遗漏的机会";
+std::vector<std::string> TrendRows(const history::History& history);
+
+// The line under the trend chart: no digit is ever due.
+inline constexpr std::string_view kIndependent =
+    "每期开奖相互独立：一个数字遗漏再久，下期开出的机会仍是 10%，没有“该出了”的数字。";
+
+// Both charts of every row, the record over the trend, as one SVG file.
+std::string WholeChartsSvg(const backtest::Result& result, const history::History& history);
 
 }  // namespace charts

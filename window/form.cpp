@@ -25,6 +25,22 @@ void Form::KeptFilesChanged() noexcept {
     }
 }
 
+void Form::PaintChart(ControlId chart, canvas::Canvas& canvas, double width, double height) noexcept {
+    try {
+        OnPaintChart(chart, canvas, width, height);
+    } catch (...) {
+        ui_.Report(std::current_exception());
+    }
+}
+
+void Form::MoveInChart(ControlId chart, const ChartInput& input) noexcept {
+    try {
+        OnMoveInChart(chart, input);
+    } catch (...) {
+        ui_.Report(std::current_exception());
+    }
+}
+
 void Form::SetTextInStep(ControlId box, std::string_view text) {
     std::exception_ptr failure;
     ++setting_text_;

@@ -27,6 +27,10 @@ class Form : public EventSink {
 
     // Runs OnKeptFilesChanged; an error becomes one report, as in Dispatch.
     void KeptFilesChanged() noexcept override;
+    // Run OnPaintChart and OnMoveInChart; an error becomes one report, as in
+    // Dispatch (a chart that fails to draw stays as the toolkit left it).
+    void PaintChart(ControlId chart, canvas::Canvas& canvas, double width, double height) noexcept override;
+    void MoveInChart(ControlId chart, const ChartInput& input) noexcept override;
 
   protected:
     // Runs the handler of `control` for `event`, if it has one.
@@ -35,6 +39,9 @@ class Form : public EventSink {
     // Another copy of the program changed the kept files: nothing, unless the window
     // shows what they hold.
     virtual void OnKeptFilesChanged() {}
+    // A window with charts draws them and moves through them.
+    virtual void OnPaintChart(ControlId /*chart*/, canvas::Canvas& /*canvas*/, double /*width*/, double /*height*/) {}
+    virtual void OnMoveInChart(ControlId /*chart*/, const ChartInput& /*input*/) {}
 
     // UiOps::SetText, then stops this handler with any error that the box's nested
     // change handler raised.

@@ -52,6 +52,7 @@ void Form_Backtest::RunHandler(ControlId control, Event event) {
         case BacktestControl::ExportAsideButton: return OnExportAsideButtonClick();
         case BacktestControl::ForgetButton: return OnForgetButtonClick();
         case BacktestControl::CopyButton: return OnCopyButtonClick();
+        case BacktestControl::SaveChartButton: return OnSaveChartButtonClick();
         default: return;
     }
 }
@@ -110,6 +111,14 @@ void Form_Backtest::OnRunButtonClick() {
 
 void Form_Backtest::Show(const history::History& history) {
     result_ = backtest::Run(history);
+    history_ = history;
+    record_ = {charts::Newest(result_.rows.size(), record_.width), true, record_.width};
+    trend_ = {charts::Newest(history_.draws.size(), trend_.width), true, trend_.width};
+    ui_.SetText(BacktestControl::RecordChart, charts::DescribeBacktest(result_, record_.view));
+    ui_.SetText(BacktestControl::TrendChart, charts::DescribeTrend(history_, trend_.view));
+    ui_.SetItems(BacktestControl::TrendTable, charts::TrendRows(history_));
+    ui_.Redraw(BacktestControl::RecordChart);
+    ui_.Redraw(BacktestControl::TrendChart);
     skipped_ = history.skipped.size();
     ui_.SetText(BacktestControl::SummaryNote, Joined(SummaryLines(result_, skipped_)));
     std::vector<std::string> skipped;
@@ -182,3 +191,65 @@ void Form_Backtest::OnForgetButtonClick() {
 }
 
 void Form_Backtest::OnCopyButtonClick() { ui_.CopyToClipboard(CopyText(result_, skipped_)); }
+
+void Form_Backtest::OnSaveChartButtonClick() {
+    if (result_.rows.empty()) {
+        ui_.SetText(BacktestControl::ChartNote, "还没有可以保存的图：先回测。");
+        return;
+    }
+    if (ui_.SaveTextFile(kChartFiles, "回测记录和走势图.svg", charts::WholeChartsSvg(result_, history_))) {
+        ui_.SetText(BacktestControl::ChartNote, "已保存图片。");
+    }
+}
+
+std::size_t Form_Backtest::RowsOf(ControlId chart) const {
+    return chart == BacktestControl::RecordChart ? result_.rows.size() : history_.draws.size();
+}
+
+void Form_Backtest::OnPaintChart(ControlId chart, canvas::Canvas& canvas, double width, double height) {
+    ChartState& state = StateOf(chart);
+    state.width = width;
+    if (state.follows) {
+        const std::optional<std::size_t> focus = state.view.focus;
+        state.view = charts::Newest(RowsOf(chart), width);
+        if (focus) state.view = charts::Around(state.view, RowsOf(chart), *focus);
+    }
+    if (chart == BacktestControl::RecordChart) {
+        charts::DrawBacktest(canvas, result_, state.view, {width, height});
+    } else {
+        charts::DrawTrend(canvas, history_, state.view, {width, height});
+    }
+}
+
+void Form_Backtest::OnMoveInChart(ControlId chart, const ChartInput& input) {
+    using Kind = ChartInput::Kind;
+    const std::size_t rows = RowsOf(chart);
+    ChartState& state = StateOf(chart);
+    if (rows == 0 || input.kind == Kind::PointerGone) return;
+    const std::size_t last = rows - 1;
+    const std::size_t page = std::max<std::size_t>(state.view.count, 1);
+    const std::size_t at = state.view.focus.value_or(std::min(last, state.view.first + page - 1));
+    std::size_t focus = at;
+    switch (input.kind) {
+        case Kind::Previous: focus = at == 0 ? 0 : at - 1; break;
+        case Kind::Next: focus = std::min(last, at + 1); break;
+        case Kind::First: focus = 0; break;
+        case Kind::Last: focus = last; break;
+        case Kind::PageBack: focus = at < page ? 0 : at - page; break;
+        case Kind::PageOn: focus = std::min(last, at + page); break;
+        case Kind::Pointer: {
+            const std::optional<std::size_t> under = charts::RowAt(state.view, input.width, input.x);
+            if (!under) return;
+            focus = *under;
+            break;
+        }
+        case Kind::PointerGone: return;
+    }
+    if (state.view.focus == focus) return;
+    state.view = charts::Around(state.view, rows, focus);
+    state.follows = focus == last;
+    ui_.Redraw(chart);
+    ui_.SetText(BacktestControl::ChartNote, chart == BacktestControl::RecordChart
+                                                ? charts::DescribeRow(result_, focus)
+                                                : charts::DescribeDraw(history_, focus));
+}

@@ -10,6 +10,7 @@
 #include "engine/backtest.h"
 #include "engine/history.h"
 #include "window/backtest_layout.h"
+#include "window/charts.h"
 #include "window/form.h"
 #include "window/kept_history.h"
 
@@ -25,6 +26,8 @@ class Form_Backtest : public Form {
   private:
     void RunHandler(ControlId control, Event event) override;
     void OnKeptFilesChanged() override;
+    void OnPaintChart(ControlId chart, canvas::Canvas& canvas, double width, double height) override;
+    void OnMoveInChart(ControlId chart, const ChartInput& input) override;
 
     // Reads the history box and tests it. A history that cannot be taken changes
     // nothing but the summary, which says why; one that can is shown and merged into
@@ -45,6 +48,8 @@ class Form_Backtest : public Form {
     void OnForgetButtonClick();
     // The summary and the table on the clipboard, tab-separated.
     void OnCopyButtonClick();
+    // Both charts, every row, as an SVG file where the user says.
+    void OnSaveChartButtonClick();
 
     void LoadKept();
     void TakeFile(const ChosenFile& file);
@@ -54,7 +59,20 @@ class Form_Backtest : public Form {
     template <typename Change>
     std::optional<kept::Done> RunChange(Change change);
 
+    // What a chart shows, and whether it follows the newest rows (until the user
+    // moves through it).
+    struct ChartState {
+        charts::View view;
+        bool follows = true;
+        double width = 0;
+    };
+    ChartState& StateOf(ControlId chart) { return chart == BacktestControl::RecordChart ? record_ : trend_; }
+    std::size_t RowsOf(ControlId chart) const;
+
     kept::KeptHistory kept_;
+    history::History history_;  // the draws last tested
+    ChartState record_;
+    ChartState trend_;
     bool opened_ = false;
     history::Order order_ = history::Order::OldestFirst;
     backtest::Result result_;

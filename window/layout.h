@@ -53,8 +53,10 @@ class ControlId {
 // reports no change; one whose row raises Event::Drop takes files dropped on it
 // (see FileKind). Table: rows the handlers set, each of cells separated by "\t",
 // under the column names that its caption gives, separated by "\t" too; the user
-// reads and moves through it row by row.
-enum class ControlKind { Label, TextBox, Button, Note, List, MenuItem, TextArea, Table };
+// reads and moves through it row by row. Chart: a picture its form draws through
+// the drawing port (canvas.h) whenever the toolkit asks, which the user reads by
+// pointer and arrow keys; its text is what a screen reader reads of it.
+enum class ControlKind { Label, TextBox, Button, Note, List, MenuItem, TextArea, Table, Chart };
 
 // What a control reports to Form::Dispatch: a button or menu item its clicks (mouse
 // or keyboard), a text box every change of its text, a text area that takes files a

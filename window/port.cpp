@@ -22,10 +22,10 @@ void Require(const WindowLayout& layout, ControlId control, Fits fits, std::stri
 
 bool HoldsText(const ControlLayout& row) {
     return row.kind == ControlKind::TextBox || row.kind == ControlKind::Note || row.kind == ControlKind::Button ||
-           row.kind == ControlKind::TextArea;
+           row.kind == ControlKind::TextArea || row.kind == ControlKind::Chart;
 }
 
-constexpr std::string_view kHoldsText = "文本框、说明、按钮或多行文本框";
+constexpr std::string_view kHoldsText = "文本框、说明、按钮、多行文本框或图表";
 
 }  // namespace
 
@@ -47,6 +47,12 @@ void UiOps::SetItems(ControlId list, const std::vector<std::string>& items) {
     SetListItems(list, items);
 }
 
+void UiOps::Redraw(ControlId chart) {
+    Require(
+        layout_, chart, [](const ControlLayout& row) { return row.kind == ControlKind::Chart; }, "图表");
+    RedrawChart(chart);
+}
+
 void UiOps::Focus(ControlId control) {
     Require(
         layout_, control, [](const ControlLayout& row) { return row.focus_order > 0; }, "接受焦点的控件");
@@ -65,6 +71,14 @@ void UiOps::Report(const std::exception_ptr& error) noexcept {
 
 void UiOps::Deliver(ControlId control, Event event) {
     if (sink_ != nullptr) sink_->Dispatch(control, event);
+}
+
+void UiOps::DeliverPaint(ControlId chart, canvas::Canvas& canvas, double width, double height) {
+    if (sink_ != nullptr) sink_->PaintChart(chart, canvas, width, height);
+}
+
+void UiOps::DeliverChartInput(ControlId chart, const ChartInput& input) {
+    if (sink_ != nullptr) sink_->MoveInChart(chart, input);
 }
 
 void UiOps::DeliverKeptFilesChanged() {

@@ -29,7 +29,18 @@
 #include <string_view>
 #include <vector>
 
+#include "window/canvas.h"
 #include "window/layout.h"
+
+// How the user moves through a chart: a key (the row before or after, the first or
+// the last, a view's width back or on), or the pointer at `x` of a chart `width`
+// wide (in the chart's pixels), or the pointer gone.
+struct ChartInput {
+    enum class Kind { Previous, Next, First, Last, PageBack, PageOn, Pointer, PointerGone };
+    Kind kind = Kind::Next;
+    double x = 0;
+    double width = 0;
+};
 
 // Where a window's events go: its form (form.h).
 class EventSink {
@@ -39,6 +50,12 @@ class EventSink {
     // Another copy of the program (another window, tab or process) changed the kept
     // files. Never throws.
     virtual void KeptFilesChanged() noexcept = 0;
+    // The chart `chart` is to be drawn now on `canvas`, `width` × `height` of its
+    // pixels. Never throws.
+    virtual void PaintChart(ControlId chart, canvas::Canvas& canvas, double width, double height) noexcept = 0;
+    // The user moved through the chart `chart`, which has the keyboard focus or the
+    // pointer. Never throws.
+    virtual void MoveInChart(ControlId chart, const ChartInput& input) noexcept = 0;
 
   protected:
     ~EventSink() = default;
@@ -118,21 +135,23 @@ class UiOps {
     // them.
     void Connect(EventSink& sink) { sink_ = &sink; }
 
-    // The text that `control` (a text box, text area, note or button) holds now,
+    // The text that `control` (a text box, text area, note, button or chart) holds now,
     // user edits included; a button's is its caption. A text area's lines are
     // joined by "\n".
     std::string Text(ControlId control) const;
 
     // Afterwards `control` (a text box, text area, note or button) holds and shows
-    // exactly `text`. Synchronous: when a text box's text really changes, its change
-    // notification has been delivered to Form::Dispatch and has run to its end
-    // before this returns. Whether setting the text a box already holds notifies is
-    // the toolkit's affair.
+    // exactly `text`; a chart has it as what a screen reader reads of it. Synchronous: when a text box's text really
+    // changes, its change notification has been delivered to Form::Dispatch and has run to its end before this returns.
+    // Whether setting the text a box already holds notifies is the toolkit's affair.
     void SetText(ControlId control, std::string_view text);
 
     // The list or table `list` shows `items` from now on, one a line (a table's
     // cells separated by "\t"), scrolled to the first.
     void SetItems(ControlId list, const std::vector<std::string>& items);
+
+    // The chart `chart` is drawn afresh (PaintChart) before the user sees it again.
+    void Redraw(ControlId chart);
 
     // Moves the keyboard focus to `control`, one of the window's focus cycle; the
     // control has the focus afterwards. A move the toolkit refuses throws.
@@ -193,12 +212,17 @@ class UiOps {
     // The adapter calls this when the system says that another copy of the program
     // changed the kept files; it goes to the connected form.
     void DeliverKeptFilesChanged();
+    // The adapter calls these when the toolkit asks for a chart's picture, and for a
+    // key or pointer move on it; they go to the connected form.
+    void DeliverPaint(ControlId chart, canvas::Canvas& canvas, double width, double height);
+    void DeliverChartInput(ControlId chart, const ChartInput& input);
     // No event reaches the form any more: for an adapter whose window is going.
     void Disconnect() { sink_ = nullptr; }
 
     virtual std::string ControlText(ControlId control) const = 0;
     virtual void SetControlText(ControlId control, std::string_view text) = 0;
     virtual void SetListItems(ControlId list, const std::vector<std::string>& items) = 0;
+    virtual void RedrawChart(ControlId chart) = 0;
     virtual void MoveFocus(ControlId control) = 0;
     // A modal box with one OK button; returns once it has closed.
     virtual void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) = 0;

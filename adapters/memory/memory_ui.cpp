@@ -12,6 +12,7 @@ MemoryUi::MemoryUi(SameText same_text, const WindowLayout& layout)
       same_text_(same_text),
       texts_(layout.controls.size()),
       items_(layout.controls.size()),
+      redraws_(layout.controls.size()),
       focus_(layout.focus_cycle.front()) {
     for (const ControlLayout& row : layout.controls) texts_.at(row.id.Index()) = row.caption;
 }
@@ -69,6 +70,20 @@ class MemoryLock : public KeptFiles::Lock {
 };
 
 }  // namespace
+
+RecordingCanvas MemoryUi::Paint(ControlId chart, double width, double height) {
+    RecordingCanvas canvas;
+    if (Layout().Row(chart).kind == ControlKind::Chart) DeliverPaint(chart, canvas, width, height);
+    return canvas;
+}
+
+void MemoryUi::ChartKey(ChartInput::Kind kind) {
+    if (Layout().Row(focus_).kind == ControlKind::Chart) DeliverChartInput(focus_, {kind, 0, 0});
+}
+
+void MemoryUi::PointAt(ControlId chart, double x, double width) {
+    if (Layout().Row(chart).kind == ControlKind::Chart) DeliverChartInput(chart, {ChartInput::Kind::Pointer, x, width});
+}
 
 bool MemoryUi::Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) {
     dialogs_.push_back({std::string(question) + " [" + std::string(yes) + "/" + std::string(no) + "]",

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/memory/recording_canvas.h"
 #include "window/form_layout.h"
 #include "window/port.h"
 
@@ -85,6 +86,14 @@ class MemoryUi : public UiOps {
     // The user drops `file` on the text area `area`: read as its row's FileKind
     // says (too large: not read). Nothing as `file` drops a file that cannot be read.
     void Drop(ControlId area, std::optional<ChosenFile> file);
+    // The chart `chart` drawn as the toolkit would draw it now, `width` × `height`
+    // of its pixels: the calls its form made.
+    RecordingCanvas Paint(ControlId chart, double width, double height);
+    // How often a handler asked for `chart` to be drawn afresh.
+    int Redraws(ControlId chart) const { return redraws_.at(chart.Index()); }
+    // A key on the focused chart, or the pointer over a chart.
+    void ChartKey(ChartInput::Kind kind);
+    void PointAt(ControlId chart, double x, double width);
     // Another copy of the program changed the kept files.
     void KeptFilesChangedElsewhere() { DeliverKeptFilesChanged(); }
     // What a user does, always to the control with the focus, as the keyboard would.
@@ -121,6 +130,7 @@ class MemoryUi : public UiOps {
     std::string ControlText(ControlId control) const override;
     void SetControlText(ControlId control, std::string_view text) override;
     void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    void RedrawChart(ControlId chart) override { ++redraws_.at(chart.Index()); }
     void MoveFocus(ControlId control) override;
     void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
@@ -133,6 +143,7 @@ class MemoryUi : public UiOps {
     SameText same_text_;
     std::vector<std::string> texts_;               // indexed by control
     std::vector<std::vector<std::string>> items_;  // a list's lines, indexed by control
+    std::vector<int> redraws_;                     // indexed by control
     ControlId focus_;
     bool shown_ = false;
     std::vector<ControlId> focus_trail_;

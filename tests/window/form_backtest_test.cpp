@@ -349,4 +349,38 @@ TEST(FormBacktest, SaysWhenAnotherCopyChangedTheKeptHistory) {
     EXPECT_EQ(window.Text(BacktestControl::StoreNote), "另一个窗口或程序改动了保存的历史：现在共 7 期。");
 }
 
+// The charts follow the tested rows; the keys and the pointer move a focus along
+// them that the live note reads; the picture is saved whole as SVG.
+TEST(FormBacktest, ChartsShowTheRowsAndMoveWithTheFocus) {
+    Program program;
+    MemoryUi& window = program.OpenBacktest();
+    window.Paste("1 2 3\n4 5 6\n0 0 0\n9 9 8\n");
+    window.Click(BacktestControl::RunButton);
+    EXPECT_GE(window.Redraws(BacktestControl::RecordChart), 1);
+    EXPECT_GE(window.Redraws(BacktestControl::TrendChart), 1);
+    EXPECT_NE(window.Text(BacktestControl::RecordChart).find("共 3 期，成立 2 期"), std::string::npos);
+    EXPECT_EQ(window.Paint(BacktestControl::RecordChart, 600, 260).Calls("mark ").size(), 3u);
+    EXPECT_EQ(window.Paint(BacktestControl::TrendChart, 600, 420).Calls("mark ").size(), 12u);
+
+    window.Click(BacktestControl::RecordChart);
+    window.ChartKey(ChartInput::Kind::Previous);  // from the newest row
+    EXPECT_EQ(window.Text(BacktestControl::ChartNote), "第 2 期：开奖 4 5 6，断组 45-063-12789，下期 0 0 0，成立。");
+    window.ChartKey(ChartInput::Kind::First);
+    EXPECT_EQ(window.Text(BacktestControl::ChartNote), "第 1 期：开奖 1 2 3，断组 36-874-01259，下期 4 5 6，不成立。");
+    EXPECT_EQ(window.Paint(BacktestControl::RecordChart, 600, 260).Calls("fill-rect focus 48,").size(), 1u);
+    window.PointAt(BacktestControl::TrendChart, 520, 600);  // over the fourth draw
+    EXPECT_EQ(window.Text(BacktestControl::ChartNote), "第 4 期：百位 9，十位 9，个位 8。");
+
+    // The hundreds 1, 4, 0, 9: 0 drawn once, missed by the first two draws and the last.
+    ASSERT_EQ(window.Items(BacktestControl::TrendTable).size(), 30u);
+    EXPECT_EQ(window.Items(BacktestControl::TrendTable)[0], "百位\t0\t1\t0.4\t1\t2\t90.0%\t81.0%");
+
+    window.Click(BacktestControl::SaveChartButton);
+    ASSERT_EQ(window.Saved().size(), 1u);
+    EXPECT_EQ(window.Saved()[0].name, "回测记录和走势图.svg");
+    EXPECT_TRUE(window.Saved()[0].text.starts_with("<?xml"));
+    EXPECT_NE(window.Saved()[0].text.find("<title>第 1 期：不成立</title>"), std::string::npos);
+    EXPECT_EQ(window.Text(BacktestControl::ChartNote), "已保存图片。");
+}
+
 }  // namespace
