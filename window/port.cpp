@@ -68,19 +68,3 @@ void UiOps::Report(const std::exception_ptr& error) noexcept {
         // is lost, the window goes on.
     }
 }
-
-void UiOps::Deliver(ControlId control, Event event) {
-    if (sink_ != nullptr) sink_->Dispatch(control, event);
-}
-
-void UiOps::DeliverPaint(ControlId chart, canvas::Canvas& canvas, double width, double height) {
-    if (sink_ != nullptr) sink_->PaintChart(chart, canvas, width, height);
-}
-
-void UiOps::DeliverChartInput(ControlId chart, const ChartInput& input) {
-    if (sink_ != nullptr) sink_->MoveInChart(chart, input);
-}
-
-void UiOps::DeliverKeptFilesChanged() {
-    if (sink_ != nullptr) sink_->KeptFilesChanged();
-}
