@@ -25,38 +25,54 @@ std::size_t CharLength(std::string_view rest) {
     return announced;
 }
 
-// The characters that read as an ASCII one: blanks, colons, commas, dashes, the range
-// marks and the comment mark.
+// The characters beyond ASCII that read as an ASCII one: blanks, colons, commas,
+// dashes, the range marks and the comment mark.
 struct Folding {
-    std::string_view from;
+    char32_t from;
     char to;
 };
 
 constexpr Folding kFoldings[] = {
-    {"\t", ' '},     {"\u00A0", ' '}, {"\u3000", ' '}, {"\uFEFF", ' '}, {"\uFF1A", ':'}, {"\uFF0C", ','},
-    {"\u3001", ','}, {"\u2010", '-'}, {"\u2011", '-'}, {"\u2012", '-'}, {"\u2013", '-'}, {"\u2014", '-'},
-    {"\u2212", '-'}, {"\uFE63", '-'}, {"\uFF0D", '-'}, {"\uFF5E", '~'}, {"\u301C", '~'}, {"\u81F3", '~'},  // 至
-    {"\uFF03", '#'},
+    {0x00A0, ' '}, {0x3000, ' '}, {0xFEFF, ' '}, {0xFF1A, ':'}, {0xFF0C, ','}, {0x3001, ','},
+    {0x2010, '-'}, {0x2011, '-'}, {0x2012, '-'}, {0x2013, '-'}, {0x2014, '-'}, {0x2212, '-'},
+    {0xFE63, '-'}, {0xFF0D, '-'}, {0xFF5E, '~'}, {0x301C, '~'}, {0x81F3, '~'},  // 至
+    {0xFF03, '#'},
 };
 
-// `line` with full-width digits as ASCII digits and the characters of kFoldings as
-// their ASCII forms; everything else as it is.
+constexpr char32_t kFullWidthZero = 0xFF10;
+
+// The ASCII character a two- or three-byte character reads as, or '\0'.
+char FoldedChar(std::string_view character) {
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(character[i])); };
+    char32_t code = 0;
+    if (character.size() == 2) {
+        code = ((byte(0) & 0x1FU) << 6) | (byte(1) & 0x3FU);
+    } else if (character.size() == 3) {
+        code = ((byte(0) & 0x0FU) << 12) | ((byte(1) & 0x3FU) << 6) | (byte(2) & 0x3FU);
+    } else {
+        return '\0';
+    }
+    if (code >= kFullWidthZero && code <= kFullWidthZero + 9) return static_cast<char>('0' + (code - kFullWidthZero));
+    for (const Folding& folding : kFoldings) {
+        if (code == folding.from) return folding.to;
+    }
+    return '\0';
+}
+
+// `line` with full-width digits as ASCII digits, tabs as blanks and the characters
+// of kFoldings as their ASCII forms; everything else as it is.
 std::string Folded(std::string_view line) {
     std::string folded;
     folded.reserve(line.size());
     while (!line.empty()) {
+        if (static_cast<unsigned char>(line.front()) < 0x80) {
+            folded += line.front() == '\t' ? ' ' : line.front();
+            line.remove_prefix(1);
+            continue;
+        }
         const std::size_t length = CharLength(line);
         const std::string_view character = line.substr(0, length);
-        char ascii = '\0';
-        // Full-width digits U+FF10..U+FF19: EF BC 90..99.
-        if (length == 3 && character.starts_with("\xEF\xBC") && static_cast<unsigned char>(character[2]) >= 0x90 &&
-            static_cast<unsigned char>(character[2]) <= 0x99) {
-            ascii = static_cast<char>('0' + (static_cast<unsigned char>(character[2]) - 0x90));
-        }
-        for (const Folding& folding : kFoldings) {
-            if (character == folding.from) ascii = folding.to;
-        }
-        if (ascii != '\0') {
+        if (const char ascii = FoldedChar(character); ascii != '\0') {
             folded += ascii;
         } else {
             folded.append(character);
@@ -311,19 +327,9 @@ std::string WriteNothing(const Chosen&) { return {}; }
 
 using Keeps = bool (*)(const Chosen& chosen, int x, int y, int z);
 
-// The numbers `keeps` keeps, each tested once.
-template <Keeps keeps>
+template <Keeps Test>
 NumberSet SiftWith(const Chosen& chosen) {
-    NumberSet set;
-    int number = 0;
-    for (int x = 0; x < 10; ++x) {
-        for (int y = 0; y < 10; ++y) {
-            for (int z = 0; z < 10; ++z, ++number) {
-                if (keeps(chosen, x, y, z)) set.Add(number);
-            }
-        }
-    }
-    return set;
+    return NumberSet::Of([&](int x, int y, int z) { return Test(chosen, x, y, z); });
 }
 
 constexpr int Odd(int digit) { return digit % 2; }
@@ -470,7 +476,11 @@ struct Start {
 Start KeywordOf(std::string_view line) {
     Start start;
     const auto consider = [&](const Row& row, std::string_view name) {
-        if (!name.empty() && line.starts_with(name) && name.size() > start.length) start = {&row, name.size()};
+        // The first two bytes part most names before a comparison of all of them.
+        if (name.size() >= 2 && line.size() >= name.size() && line[0] == name[0] && line[1] == name[1] &&
+            line.starts_with(name) && name.size() > start.length) {
+            start = {&row, name.size()};
+        }
     };
     for (const Row& row : kRows) {
         consider(row, row.keyword);
@@ -549,8 +559,8 @@ std::optional<Fault> ReadLine(std::string_view line, int number, Plan& plan) {
 
 // The numbers whose count of failed conditions, held bit-sliced in `planes` (plane
 // i the bit 2^i of each number's count), is at most `most`.
-template <std::size_t kPlanes>
-NumberSet CountAtMost(const std::array<NumberSet, kPlanes>& planes, int used, int most) {
+template <std::size_t Planes>
+NumberSet CountAtMost(const std::array<NumberSet, Planes>& planes, int used, int most) {
     NumberSet greater;
     NumberSet equal = NumberSet::All();
     for (int i = used - 1; i >= 0; --i) {
@@ -671,7 +681,7 @@ std::variant<Sieve, Fault> Sift(const Plan& plan, const Bets::Reading* last) {
     // ripple-carry addition of its failures, a few word operations per plane.
     constexpr std::size_t kPlanes = std::bit_width(static_cast<unsigned>(kMaxConditions));
     std::array<NumberSet, kPlanes> planes{};
-    const int used = std::bit_width(static_cast<unsigned>(sieve.conditions.size()));
+    const auto used = static_cast<int>(std::bit_width(sieve.conditions.size()));
     for (const Sifted& sifted : sieve.conditions) {
         NumberSet carry = ~sifted.keeps;
         for (int i = 0; i < used; ++i) {

@@ -50,6 +50,28 @@ inline constexpr int kMaxConditions = 200;
 class NumberSet {
   public:
     static NumberSet All();
+    // The numbers xyz for which `keeps(x, y, z)` holds, each tested once, in order.
+    template <typename Keeps>
+    static NumberSet Of(Keeps keeps) {
+        NumberSet set;
+        std::uint64_t word = 0;
+        unsigned bit = 0;
+        std::size_t w = 0;
+        for (int x = 0; x < 10; ++x) {
+            for (int y = 0; y < 10; ++y) {
+                for (int z = 0; z < 10; ++z) {
+                    word |= static_cast<std::uint64_t>(keeps(x, y, z) ? 1 : 0) << bit;
+                    if (++bit == 64) {
+                        set.words_[w++] = word;
+                        word = 0;
+                        bit = 0;
+                    }
+                }
+            }
+        }
+        set.words_[w] = word;
+        return set;
+    }
     bool Has(int number) const { return ((words_[Word(number)] >> Bit(number)) & 1U) != 0; }
     void Add(int number) { words_[Word(number)] |= std::uint64_t{1} << Bit(number); }
     int Count() const;
