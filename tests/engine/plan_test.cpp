@@ -334,6 +334,7 @@ const FaultRow kFaultRows[] = {
     {"an unknown keyword", "和值 10\n奇数 2", 2, FaultKind::NotACondition, "奇数 2", "", Form::Cut},
     {"a keyword without values", "\n和值", 2, FaultKind::NoValue, "", "和值", Form::Numbers, 0, 27},
     {"a colon and nothing", "杀：", 1, FaultKind::NoValue, "", "杀", Form::Digits},
+    {"separators and nothing", "胆 ，、", 1, FaultKind::NoValue, "", "胆", Form::Digits},
     {"a letter in a number", "和值 1x", 1, FaultKind::NotAValue, "1x", "和值", Form::Numbers, 0, 27},
     {"a range without an end", "和值 10-", 1, FaultKind::NotAValue, "10-", "和值", Form::Numbers, 0, 27},
     {"a word after the values", "跨度 3 以内", 1, FaultKind::NotAValue, "以内", "跨度", Form::Numbers, 0, 9},
