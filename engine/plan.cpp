@@ -547,7 +547,7 @@ std::optional<Fault> ReadLine(std::string_view line, int number, Plan& plan) {
         if (auto fault = ReadCut(tight, condition)) return fault;
         if (condition.cut == CutSource::LastDraw && plan.last_draw_line == 0) plan.last_draw_line = number;
     } else {
-        if (Items(tight).empty()) return FaultOf(*row, FaultKind::NoValue);
+        if (tight.find_first_not_of(" ,") == std::string::npos) return FaultOf(*row, FaultKind::NoValue);
         Chosen chosen;
         if (auto fault = row->read(*row, tight, chosen)) return fault;
         condition.text = std::string(row->keyword) + " " + row->write(chosen);

@@ -69,7 +69,7 @@ class NumberSet {
                 }
             }
         }
-        set.words_[w] = word;
+        if (bit != 0) set.words_[w] = word;
         return set;
     }
     bool Has(int number) const { return ((words_[Word(number)] >> Bit(number)) & 1U) != 0; }
