@@ -207,8 +207,9 @@ std::optional<Fault> ReadDigits(const Row& row, std::string_view values, Chosen&
         if (item.size() == 3 && IsDigit(item[0]) && IsRangeMark(item[1]) && IsDigit(item[2])) {
             const int first = item[0] - '0';
             const int last = item[2] - '0';
-            for (int digit = std::min(first, last); digit <= std::max(first, last); ++digit)
+            for (int digit = std::min(first, last); digit <= std::max(first, last); ++digit) {
                 chosen.set |= std::uint64_t{1} << digit;
+            }
             continue;
         }
         if (DigitRun(item).length != item.size()) return FaultOf(row, FaultKind::NotAValue, item);
@@ -410,8 +411,9 @@ std::variant<Bets::Reading, Fault> ReadCutLine(std::string_view values) {
         return fault;
     }
     for (std::size_t digit = 0; digit < seen.size(); ++digit) {
-        if (seen.at(digit) > 1)
+        if (seen.at(digit) > 1) {
             return FaultOf(kCutRow, FaultKind::CutDigitTwice, std::string(1, static_cast<char>('0' + digit)));
+        }
     }
     const auto& groups = reading.split.groups;
     reading.line = groups[0] + "-" + groups[1] + "-" + groups[2];
