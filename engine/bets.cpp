@@ -151,25 +151,6 @@ std::variant<Split, Fault> ParseTrimmed(std::string_view text) {
 
 std::string LineOf(const Split& split) { return split.groups[0] + "-" + split.groups[1] + "-" + split.groups[2]; }
 
-// For each digit 0-9, a bit for each group that holds it: 1 for G1, 2 for G2, 4 for
-// G3. A number touches all three groups when its digits' bits together are 7.
-using GroupBits = std::array<std::uint8_t, 10>;
-constexpr std::uint8_t kAllGroups = 7;
-
-GroupBits BitsOf(const Split& split) {
-    GroupBits bits{};
-    for (std::size_t g = 0; g < split.groups.size(); ++g) {
-        for (const char digit : split.groups.at(g)) {
-            if (digit >= '0' && digit <= '9') bits.at(digit - '0') |= static_cast<std::uint8_t>(1U << g);
-        }
-    }
-    return bits;
-}
-
-std::uint8_t BitsOfDigit(const GroupBits& bits, char digit) {
-    return digit >= '0' && digit <= '9' ? bits.at(digit - '0') : 0;
-}
-
 constexpr Bet MakeBet(int a, int b, int c) {
     return {static_cast<char>('0' + a), static_cast<char>('0' + b), static_cast<char>('0' + c)};
 }
@@ -215,18 +196,27 @@ std::variant<Reading, Fault> Read(std::string_view input) {
     return reading;
 }
 
+GroupBits BitsOf(const Split& split) {
+    GroupBits bits{};
+    for (std::size_t g = 0; g < split.groups.size(); ++g) {
+        for (const char digit : split.groups.at(g)) {
+            if (digit >= '0' && digit <= '9') bits.at(digit - '0') |= static_cast<std::uint8_t>(1U << g);
+        }
+    }
+    return bits;
+}
+
 bool KeepsCut(const Split& split, Bet number) {
-    const GroupBits bits = BitsOf(split);
-    const auto touched = static_cast<std::uint8_t>(BitsOfDigit(bits, number[0]) | BitsOfDigit(bits, number[1]) |
-                                                   BitsOfDigit(bits, number[2]));
-    return touched != kAllGroups;
+    for (const char digit : number) {
+        // A character that is no digit belongs to no group.
+        if (digit < '0' || digit > '9') return true;
+    }
+    return KeepsCut(BitsOf(split), number[0] - '0', number[1] - '0', number[2] - '0');
 }
 
 BetLists ListBets(const Split& split) {
     const GroupBits bits = BitsOf(split);
-    const auto keeps = [&](int a, int b, int c) {
-        return static_cast<std::uint8_t>(bits.at(a) | bits.at(b) | bits.at(c)) != kAllGroups;
-    };
+    const auto keeps = [&](int a, int b, int c) { return KeepsCut(bits, a, b, c); };
     BetLists lists;
     lists.straight.reserve(1000);
     lists.group3.reserve(90);
@@ -256,7 +246,24 @@ int TouchingCount(const Split& split) {
     return 6 * size(0) * size(1) * size(2);
 }
 
+int KeptCount(const Split& split) { return 1000 - TouchingCount(split); }
+
 // The kept numbers over 1000, so that 82 % is the double nearest 0.82.
-double KeepChance(const Split& split) { return (1000 - TouchingCount(split)) / 1000.0; }
+double KeepChance(const Split& split) { return KeptCount(split) / 1000.0; }
+
+const std::vector<Bet>& ListOf(const BetLists& lists, Kind kind) {
+    switch (kind) {
+        case Kind::Straight: return lists.straight;
+        case Kind::Group3: return lists.group3;
+        case Kind::Group6: break;
+    }
+    return lists.group6;
+}
+
+// Over 1000 and kYuanPerBet in one division, so that 52 % is the double nearest 0.52.
+double ExpectedReturn(Kind kind) {
+    const Prize& prize = PrizeOf(kind);
+    return prize.yuan * prize.winning_draws / (1000.0 * kYuanPerBet);
+}
 
 }  // namespace Bets
