@@ -11,7 +11,7 @@
 #include "adapters/memory/memory_ui.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
-#include "window/utf8.h"
+#include "engine/utf8.h"
 
 namespace {
 

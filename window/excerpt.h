@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/utf8.h"
+#include "engine/utf8.h"
 
 // Characters that an excerpt writes out as "\uXXXX" instead of passing on: the C0
 // and C1 controls and DEL, which end, break or hide a text (a NUL ends a message

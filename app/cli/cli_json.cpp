@@ -6,7 +6,7 @@
 
 #include "engine/numbers.h"
 #include "window/bet_words.h"
-#include "window/utf8.h"
+#include "engine/utf8.h"
 
 namespace {
 
