@@ -65,6 +65,10 @@ const FormRow kFormRows[] = {
     {"、 and full-width semicolons", "1\u30012\uFF1B3", "", {1, 2, 3}},
     {"separator after the draw, then nothing", "000,", "", {0, 0, 0}},
     {"leading zeros of a period kept", "0002401 321", "0002401", {3, 2, 1}},
+    {"zero-width space of a web table after the period", "2024001\u200B 123", "2024001", {1, 2, 3}},
+    {"soft hyphen between period and draw", "2024001\u00AD123", "2024001", {1, 2, 3}},
+    {"word joiners between the digits", "2024001 1\u20602\u20603", "2024001", {1, 2, 3}},
+    {"a stray byte-order mark and a tag character", "\uFEFF2024001\U000E0020123", "2024001", {1, 2, 3}},
 };
 
 TEST(Import, ReadsEveryFormOfADrawLine) {
@@ -109,8 +113,8 @@ TEST(Import, ReturnsEachLineThatIsNoDrawWithItsNumber) {
 }
 
 TEST(Import, BlankLinesAndEmptySpreadsheetRowsAreNeitherDrawsNorSkipped) {
-    const History history = Imported("\n  \n,,,\n\t;\u3000\n123\n\n");
-    EXPECT_EQ(history.draws, (std::vector<Draw>{{"", {1, 2, 3}, 5}}));
+    const History history = Imported("\n  \n,,,\n\t;\u3000\n\u200B\u00AD\n123\n\n");
+    EXPECT_EQ(history.draws, (std::vector<Draw>{{"", {1, 2, 3}, 6}}));
     EXPECT_TRUE(history.skipped.empty());
     EXPECT_EQ(Imported(""), History{});
 }
