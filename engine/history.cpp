@@ -6,62 +6,13 @@
 #include <numeric>
 #include <optional>
 
+#include "engine/text.h"
+
 namespace history {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 constexpr std::string_view kNumberedPrefix = "\u7B2C";  // 第, as in 第2024001期
 constexpr std::string_view kPeriodSuffix = "\u671F";    // 期
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// UTF-16 text (after its byte-order mark) as UTF-8, as a spreadsheet saves "Unicode
-// text". An unpaired surrogate and a lone last byte become U+FFFD.
-std::string FromUtf16(std::string_view bytes, bool big_endian) {
-    const auto unit_at = [&](std::size_t at) -> char32_t {
-        const auto first = static_cast<unsigned char>(bytes[at]);
-        const auto second = static_cast<unsigned char>(bytes[at + 1]);
-        return big_endian ? (char32_t{first} << 8 | second) : (char32_t{second} << 8 | first);
-    };
-    std::string out;
-    out.reserve(bytes.size() / 2 * 3);
-    std::size_t at = 0;
-    for (; at + 1 < bytes.size(); at += 2) {
-        const char32_t unit = unit_at(at);
-        char32_t code = unit;
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            code = 0xFFFD;
-            if (unit < 0xDC00 && at + 3 < bytes.size()) {
-                const char32_t low = unit_at(at + 2);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    code = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                    at += 2;
-                }
-            }
-        }
-        AppendUtf8(out, code);
-    }
-    if (at < bytes.size()) AppendUtf8(out, 0xFFFD);
-    return out;
-}
 
 enum class CharKind { Digit, Separator, Other };
 
@@ -87,23 +38,15 @@ Char Classify(std::string_view rest) {
         case '"': return {CharKind::Separator, 0, 1};
         default: break;
     }
-    if (first == 0xC2 && rest.size() >= 2 && static_cast<unsigned char>(rest[1]) == 0xA0) {
-        return {CharKind::Separator, 0, 2};  // U+00A0, the no-break space of web pages
+    if (first < 0x80) return {};
+    const text::Char next = text::First(rest);
+    if (const int digit = text::DigitOf(next.code); digit >= 0) {
+        return {CharKind::Digit, static_cast<std::uint8_t>(digit), next.length};
     }
-    if (rest.size() < 3) return {};
-    const auto second = static_cast<unsigned char>(rest[1]);
-    const auto third = static_cast<unsigned char>(rest[2]);
-    if (first == 0xEF && second == 0xBC) {
-        if (third >= 0x90 && third <= 0x99) {
-            return {CharKind::Digit, static_cast<std::uint8_t>(third - 0x90), 3};  // U+FF10..U+FF19
-        }
-        if (third == 0x8C || third == 0x9A || third == 0x9B) return {CharKind::Separator, 0, 3};  // ，：；
-    }
-    if (first == 0xE3 && second == 0x80 && (third == 0x80 || third == 0x81)) {
-        return {CharKind::Separator, 0, 3};  // U+3000 ideographic space, 、
-    }
-    if (first == 0xEF && second == 0xBB && third == 0xBF) {
-        return {CharKind::Separator, 0, 3};  // U+FEFF, a byte-order mark where texts were joined
+    // Blanks (invisible characters among them), commas, and the full-width colon and
+    // semicolon.
+    if (text::IsBlank(next.code) || text::IsComma(next.code) || next.code == 0xFF1A || next.code == 0xFF1B) {
+        return {CharKind::Separator, 0, next.length};
     }
     return {};
 }
@@ -266,12 +209,7 @@ std::variant<History, Fault> Import(std::string_view text, Order order) {
         return fault;
     }
     std::string decoded;
-    if (text.starts_with(kUtf16LittleMark) || text.starts_with(kUtf16BigMark)) {
-        decoded = FromUtf16(text.substr(2), text.starts_with(kUtf16BigMark));
-        text = decoded;
-    } else if (text.starts_with(kUtf8Mark)) {
-        text.remove_prefix(kUtf8Mark.size());
-    }
+    text = text::FileText(text, decoded);
 
     History history;
     std::string period;

@@ -7,11 +7,12 @@
 // both; DRAW is three digits side by side ("123") or three single digits with
 // separators between them ("1 2 3", "1,2,3"); and whatever follows the draw after a
 // separator (a date, the sum, the test draw 试机号) is ignored. Digits may be
-// full-width. Separators are blanks (space, tab, U+3000, U+00A0, a stray U+FEFF),
-// commas (also full-width, and "、"), semicolons and colons (also full-width), "|" and
-// the double quote of CSV files. A line of separators only is blank. The text is UTF-8
-// (a byte-order mark is dropped) or UTF-16 with its byte-order mark; lines end in
-// CR LF, LF or CR.
+// full-width. Separators are blanks (text::IsBlank: space, tab, U+3000, U+00A0, and
+// the invisible format characters, a stray U+FEFF among them), commas (also
+// full-width, and "、"), semicolons and colons (also full-width), "|" and the double
+// quote of CSV files. A line of separators only is blank. The text is read by
+// text::FileText: UTF-8 (a byte-order mark is dropped) or UTF-16 with its byte-order
+// mark; lines end in CR LF, LF or CR.
 #pragma once
 
 #include <array>
