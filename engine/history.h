@@ -111,6 +111,40 @@ enum class Order { OldestFirst, NewestFirst };
 // are dropped), TooManySkipped, PeriodTwice. Time and memory are linear in the text.
 std::variant<History, Fault> Import(std::string_view text, Order order = Order::OldestFirst);
 
+// A period kept with other digits than an incoming draw gives it.
+struct Conflict {
+    std::string period;  // as kept
+    Digits kept{};
+    Digits incoming{};
+    int line = 0;  // the incoming draw's line
+    bool operator==(const Conflict&) const = default;
+};
+
+enum class MergeOutcome {
+    Merged,        // the kept draws and the new ones, by period
+    Conflicts,     // periods kept with other digits than the incoming draws give: nothing changed
+    Unkeyed,       // draws without periods on either side, and not the same: only a replacement takes them
+    TooManyDraws,  // together more than kMaxDraws: nothing changed
+};
+
+struct Merged {
+    MergeOutcome outcome = MergeOutcome::Merged;
+    // Merged: the draws oldest first at lines 1, 2, 3 ... as LoadSaved gives them,
+    // nothing skipped. Empty for any other outcome.
+    History history;
+    std::size_t added = 0;            // incoming draws of periods that were not kept
+    std::size_t already = 0;          // incoming draws of periods kept with the same digits
+    std::vector<Conflict> conflicts;  // Conflicts: every one, in period order
+};
+
+// Merges `incoming` into `kept` by period: a new period is added, a period kept with
+// the same digits counts once (`already`), a period kept with other digits is a
+// conflict and nothing changes. Histories whose draws lack periods cannot be merged
+// by key: an empty kept history takes the incoming one whole, the same draws in the
+// same order are all `already` there, and anything else is Unkeyed. Pure; linear in
+// the draws when both are ordered by period, as Import and LoadSaved give them.
+Merged Merge(const History& kept, const History& incoming);
+
 // The draws, oldest first, one a line ending in "\n": "2024001 123", or "123"
 // without a period. Skipped lines are not part of it. Importing it gives the same
 // draws in the same order, at lines 1, 2, 3 ...
