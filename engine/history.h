@@ -80,12 +80,13 @@ enum class FaultKind {
     PeriodTwice,     // one period on two lines with different digits
     SavedDamaged,    // a saved history that is incomplete or was changed (history_file.h)
     SavedVersion,    // a saved history in a format version this program does not know
+    SavedTooLong,    // a history whose saved text would pass kMaxTextBytes; `size` holds its bytes
 };
 
 // Why a text gave no history. Nothing was changed by it.
 struct Fault {
     FaultKind kind = FaultKind::TooLong;
-    std::size_t size = 0;  // TooLong: the text's bytes
+    std::size_t size = 0;  // TooLong, SavedTooLong: the text's bytes
     // PeriodTwice: the period as first given, both lines (first <= second: one line of a JSON text may hold both) and
     // their digits.
     std::string period = {};

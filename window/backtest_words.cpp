@@ -83,6 +83,9 @@ std::string FaultReason(const history::Fault& fault) {
                    DigitsText(fault.second_digits) + "。请改正其中一行。";
         case FaultKind::SavedDamaged: return "保存的开奖历史已损坏（文件不完整或被改动过），没有载入。";
         case FaultKind::SavedVersion: return "保存的开奖历史来自更新的版本，这个版本读不了，没有载入。";
+        case FaultKind::SavedTooLong:
+            return "开奖历史保存下来有 " + std::to_string(fault.size) + " 字节，超过了 " +
+                   std::to_string(history::kMaxTextBytes) + " 字节（16 MiB）的上限，没有保存。";
     }
     return {};
 }
@@ -92,6 +95,7 @@ std::string FaultSentence(const history::Fault& fault, std::string_view kept_as)
     if (fault.kind == FaultKind::SavedDamaged || fault.kind == FaultKind::SavedVersion) {
         return FaultReason(fault) + KeptAsSentence(kept_as);
     }
+    if (fault.kind == FaultKind::SavedTooLong) return FaultReason(fault) + "保存的历史没有改变。";
     return FaultReason(fault) + std::string(kNothingChanged);
 }
 

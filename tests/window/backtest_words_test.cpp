@@ -71,6 +71,12 @@ Fault TooLong() {
     return fault;
 }
 
+Fault SavedTooLong() {
+    Fault fault{FaultKind::SavedTooLong};
+    fault.size = 16777217;
+    return fault;
+}
+
 struct FaultRow {
     const char* name;
     Fault fault;
@@ -93,6 +99,8 @@ const FaultRow kFaultRows[] = {
      "原文件已原样保留为“/home/user/.local/share/DuanZu/history.damaged”。"},
     {"a damaged saved history not put aside", Fault{FaultKind::SavedDamaged}, "",
      "保存的开奖历史已损坏（文件不完整或被改动过），没有载入。"},
+    {"a history too long to save", SavedTooLong(), "",
+     "开奖历史保存下来有 16777217 字节，超过了 16777216 字节（16 MiB）的上限，没有保存。保存的历史没有改变。"},
     {"a saved history of a later version", Fault{FaultKind::SavedVersion}, "C:\\Users\\用户\\history.txt",
      "保存的开奖历史来自更新的版本，这个版本读不了，没有载入。原文件已原样保留为“C:\\Users\\用户\\history.txt”。"},
 };
