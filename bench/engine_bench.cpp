@@ -204,6 +204,20 @@ void ImportOf64KiB(benchmark::State& bench) {
 }
 BENCHMARK(ImportOf64KiB)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
+// The exact distribution of the kept count for the rows of a back-test of random
+// draws, with the range and tails the summary gives from it.
+void ExactDistribution(benchmark::State& bench) {
+    const backtest::Result result = backtest::Run(Imported(HistoryText(bench.range(0) + 1)));
+    Measure(bench, [&] { benchmark::DoNotOptimize(backtest::KeptDistribution(result.rows).data()); });
+}
+BENCHMARK(ExactDistribution)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
+
+void AgainstChance(benchmark::State& bench) {
+    const backtest::Result result = backtest::Run(Imported(HistoryText(bench.range(0) + 1)));
+    Measure(bench, [&] { benchmark::DoNotOptimize(backtest::AgainstChance(result.rows, result.summary.kept).p_low); });
+}
+BENCHMARK(AgainstChance)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // A pasted JSON text of results, one object a draw, as a web service gives it.
 void ImportJson(benchmark::State& bench) {
     std::string text = "{\"result\": [";
