@@ -133,7 +133,24 @@ std::string FaultSentence(const history::Fault& fault, std::string_view kept_as)
     return FaultReason(fault) + std::string(kNothingChanged);
 }
 
-std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped) {
+namespace {
+
+// "另有 2 行无法识别，没有参加回测。", one sentence for each reason lines were left out.
+std::vector<std::string> LeftOutLines(const std::vector<history::Skipped>& skipped) {
+    std::vector<std::string> lines;
+    constexpr history::SkipReason kReasons[] = {history::SkipReason::NotADraw, history::SkipReason::NoPeriod,
+                                                history::SkipReason::MoreNumbers};
+    for (const history::SkipReason reason : kReasons) {
+        const auto count = std::count_if(skipped.begin(), skipped.end(),
+                                         [&](const history::Skipped& line) { return line.reason == reason; });
+        if (count == 0) continue;
+        lines.push_back("另有 " + std::to_string(count) + " 行" + std::string(SkipReasonText(reason)) +
+                        "，没有参加回测。");
+    }
+    return lines;
+}
+
+std::vector<std::string> Summary(const backtest::Result& result, std::vector<std::string> left_out) {
     const backtest::Summary& summary = result.summary;
     std::vector<std::string> lines;
     if (summary.tested == 0) {
@@ -142,7 +159,7 @@ std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_
         lines.push_back("回测 " + std::to_string(summary.tested) + " 期：下期断组成立 " + std::to_string(summary.kept) +
                         " 期，成立率 " + Rate(summary.kept, summary.tested) + "。");
     }
-    if (skipped > 0) lines.push_back("另有 " + std::to_string(skipped) + " 行无法识别，没有参加回测。");
+    lines.insert(lines.end(), left_out.begin(), left_out.end());
     if (summary.tested > 0) {
         lines.push_back("随机开奖的期望成立率 " + Percent(summary.chance.expected) + "，95% 范围 " +
                         RangeText(summary.chance) + "；" + VerdictText(summary.chance));
@@ -156,17 +173,20 @@ std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_
     return lines;
 }
 
+}  // namespace
+
+std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped) {
+    std::vector<std::string> left_out;
+    if (skipped > 0) left_out.push_back("另有 " + std::to_string(skipped) + " 行无法识别，没有参加回测。");
+    return Summary(result, std::move(left_out));
+}
+
+std::vector<std::string> SummaryLines(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
+    return Summary(result, LeftOutLines(skipped));
+}
+
 std::vector<std::string> Warnings(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
-    std::vector<std::string> warnings;
-    constexpr history::SkipReason kReasons[] = {history::SkipReason::NotADraw, history::SkipReason::NoPeriod,
-                                                history::SkipReason::MoreNumbers};
-    for (const history::SkipReason reason : kReasons) {
-        const auto count = std::count_if(skipped.begin(), skipped.end(),
-                                         [&](const history::Skipped& line) { return line.reason == reason; });
-        if (count == 0) continue;
-        warnings.push_back("另有 " + std::to_string(count) + " 行" + std::string(SkipReasonText(reason)) +
-                           "，没有参加回测。");
-    }
+    std::vector<std::string> warnings = LeftOutLines(skipped);
     if (result.summary.chance.verdict == backtest::Verdict::TooFew) warnings.emplace_back(kTooFew);
     return warnings;
 }
@@ -194,11 +214,23 @@ std::vector<std::string> RowLines(const backtest::Result& result) {
     return lines;
 }
 
-std::string CopyText(const backtest::Result& result, std::size_t skipped) {
+namespace {
+
+std::string Copied(const backtest::Result& result, const std::vector<std::string>& summary) {
     std::string text;
-    for (const std::string& line : SummaryLines(result, skipped)) text += line + "\n";
+    for (const std::string& line : summary) text += line + "\n";
     text += "\n";
     text.append(kRowsHeader).append("\n");
     for (const std::string& line : RowLines(result)) text += line + "\n";
     return text;
+}
+
+}  // namespace
+
+std::string CopyText(const backtest::Result& result, std::size_t skipped) {
+    return Copied(result, SummaryLines(result, skipped));
+}
+
+std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
+    return Copied(result, SummaryLines(result, skipped));
 }

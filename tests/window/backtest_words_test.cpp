@@ -259,6 +259,16 @@ TEST(SummaryLines, SayWhereTheRateLiesAndHowLikelyChanceMakesIt) {
         "不到 0.1%。");
 }
 
+TEST(SummaryLines, CountTheLinesLeftOutByReason) {
+    using history::SkipReason;
+    const std::vector<history::Skipped> skipped = {{1, "509", SkipReason::NoPeriod}, {2, "期号"}};
+    const std::vector<std::string> lines = SummaryLines(ResultOf("KKN"), skipped);
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(lines[1], "另有 1 行无法识别，没有参加回测。");
+    EXPECT_EQ(lines[2], "另有 1 行没有期号（别的行有期号，排不进去），没有参加回测。");
+    EXPECT_EQ(CopyText(ResultOf("KKN"), skipped).substr(0, lines[0].size() + 1), lines[0] + "\n");
+}
+
 TEST(Warnings, CountTheLinesLeftOutByReasonAndSayWhenRowsAreTooFew) {
     using history::SkipReason;
     const std::vector<history::Skipped> skipped = {
