@@ -24,14 +24,46 @@ void Require(bool condition) {
 
 constexpr char32_t kBad = 0xFFFFFFFF;  // a byte that starts no well-formed character
 
+// The text as code points, with the UTF-8 the lines are quoted from and where each
+// code point starts in it (and, last, where the text ends).
 struct Decoded {
-    char32_t code;
-    std::string bytes;  // as UTF-8 in the text the lines are quoted from
+    std::vector<char32_t> codes;
+    std::string utf8;
+    std::vector<std::size_t> starts;
+
+    void Add(char32_t code, std::string_view bytes) {
+        codes.push_back(code);
+        starts.push_back(utf8.size());
+        utf8 += bytes;
+    }
 };
 
+std::string ToUtf8(char32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
 // UTF-8 by RFC 3629: shortest forms, no surrogates, nothing past U+10FFFF.
-std::vector<Decoded> FromUtf8(std::string_view text) {
-    std::vector<Decoded> out;
+Decoded FromUtf8(std::string_view text) {
+    Decoded out;
+    out.codes.reserve(text.size());
+    out.starts.reserve(text.size() + 1);
+    out.utf8.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
@@ -58,45 +90,22 @@ std::vector<Decoded> FromUtf8(std::string_view text) {
         }
         const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
         if (good && (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) good = false;
-        if (!good) {
-            out.push_back({kBad, std::string(1, text[at])});
-            ++at;
-            continue;
-        }
-        out.push_back({code, std::string(text.substr(at, length))});
+        if (!good) length = 1;
+        out.Add(good ? code : kBad, text.substr(at, length));
         at += length;
     }
+    out.starts.push_back(out.utf8.size());
     return out;
 }
 
-std::string ToUtf8(char32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
-}
-
-std::vector<Decoded> FromUtf16(std::string_view bytes, bool big) {
+Decoded FromUtf16(std::string_view bytes, bool big) {
     std::vector<char16_t> units;
     for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
         const auto a = static_cast<unsigned char>(bytes[at]);
         const auto b = static_cast<unsigned char>(bytes[at + 1]);
         units.push_back(static_cast<char16_t>(big ? (a << 8 | b) : (b << 8 | a)));
     }
-    std::vector<Decoded> out;
+    Decoded out;
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t code = units[i];
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
@@ -106,13 +115,14 @@ std::vector<Decoded> FromUtf16(std::string_view bytes, bool big) {
         } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = 0xFFFD;
         }
-        out.push_back({code, ToUtf8(code)});
+        out.Add(code, ToUtf8(code));
     }
-    if (bytes.size() % 2 == 1) out.push_back({0xFFFD, ToUtf8(0xFFFD)});
+    if (bytes.size() % 2 == 1) out.Add(0xFFFD, ToUtf8(0xFFFD));
+    out.starts.push_back(out.utf8.size());
     return out;
 }
 
-std::vector<Decoded> Decode(std::string_view bytes) {
+Decoded Decode(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) return FromUtf16(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF")) return FromUtf16(bytes.substr(2), true);
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -129,9 +139,21 @@ int DigitValue(char32_t c) {
 
 bool IsSeparator(char32_t c) {
     switch (c) {
-        case ' ': case '\t': case 0x3000: case 0x00A0: case 0x00AD: case 0xFEFF:
-        case ',': case 0xFF0C: case 0x3001: case ';': case 0xFF1B: case ':': case 0xFF1A:
-        case '|': case '"': return true;
+        case ' ':
+        case '\t':
+        case 0x3000:
+        case 0x00A0:
+        case 0x00AD:
+        case 0xFEFF:
+        case ',':
+        case 0xFF0C:
+        case 0x3001:
+        case ';':
+        case 0xFF1B:
+        case ':':
+        case 0xFF1A:
+        case '|':
+        case '"': return true;
         default: break;
     }
     return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xE0000 && c <= 0xE007F);
@@ -145,6 +167,7 @@ struct Token {
 
 std::vector<Token> Tokens(const std::vector<char32_t>& line) {
     std::vector<Token> tokens;
+    tokens.reserve(line.size());
     for (const char32_t c : line) {
         const int digit = DigitValue(c);
         if (digit >= 0) {
@@ -183,7 +206,8 @@ bool NumberIn(const Token& t, std::size_t min_length, std::size_t max_length, in
 }
 
 bool IsOtherIn(const std::vector<Token>& tokens, std::size_t at, std::u32string_view options) {
-    return at < tokens.size() && tokens[at].kind == Token::Other && options.find(tokens[at].code) != std::u32string_view::npos;
+    return at < tokens.size() && tokens[at].kind == Token::Other &&
+           options.find(tokens[at].code) != std::u32string_view::npos;
 }
 
 // The tokens from `at` that a weekday in brackets takes: "(六)", "（周日）", "(星期天)"; 0 for none.
@@ -278,21 +302,19 @@ bool PeriodLess(const std::string& a, const std::string& b) {
     return x.size() != y.size() ? x.size() < y.size() : x < y;
 }
 
-std::variant<history::History, history::Fault> Reference(std::string_view bytes, history::Order order) {
-    const std::vector<Decoded> text = Decode(bytes);
+std::variant<history::History, history::Fault> Reference(const Decoded& text, history::Order order) {
+    const std::vector<char32_t>& codes = text.codes;
     std::vector<history::Draw> draws;
     std::vector<std::string> draw_texts;
     std::vector<history::Skipped> skipped;
     int number = 0;
     std::size_t at = 0;
     while (true) {
-        std::vector<char32_t> line;
-        std::string line_bytes;
-        while (at < text.size() && text[at].code != '\n' && text[at].code != '\r') {
-            line.push_back(text[at].code);
-            line_bytes += text[at].bytes;
-            ++at;
-        }
+        const std::size_t begin = at;
+        while (at < codes.size() && codes[at] != '\n' && codes[at] != '\r') ++at;
+        const std::vector<char32_t> line(codes.begin() + static_cast<std::ptrdiff_t>(begin),
+                                         codes.begin() + static_cast<std::ptrdiff_t>(at));
+        const std::string line_bytes = text.utf8.substr(text.starts[begin], text.starts[at] - text.starts[begin]);
         ++number;
         const LineRead read = ReadLine(line);
         switch (read.kind) {
@@ -304,10 +326,10 @@ std::variant<history::History, history::Fault> Reference(std::string_view bytes,
             case Kind::NotADraw: skipped.push_back({number, line_bytes, history::SkipReason::NotADraw}); break;
             case Kind::MoreNumbers: skipped.push_back({number, line_bytes, history::SkipReason::MoreNumbers}); break;
         }
-        if (at == text.size()) break;
-        if (text[at].code == '\r' && at + 1 < text.size() && text[at + 1].code == '\n') ++at;
+        if (at == codes.size()) break;
+        if (codes[at] == '\r' && at + 1 < codes.size() && codes[at + 1] == '\n') ++at;
         ++at;
-        if (at == text.size()) break;
+        if (at == codes.size()) break;
     }
 
     history::History history;
@@ -350,10 +372,10 @@ std::variant<history::History, history::Fault> Reference(std::string_view bytes,
     return history;
 }
 
-bool LooksLikeJson(std::string_view bytes) {
-    for (const Decoded& c : Decode(bytes)) {
-        if (c.code == ' ' || c.code == '\t' || c.code == '\r' || c.code == '\n') continue;
-        return c.code == '[' || c.code == '{';
+bool LooksLikeJson(const Decoded& text) {
+    for (const char32_t code : text.codes) {
+        if (code == ' ' || code == '\t' || code == '\r' || code == '\n') continue;
+        return code == '[' || code == '{';
     }
     return false;
 }
@@ -362,10 +384,11 @@ bool LooksLikeJson(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (LooksLikeJson(text)) return 0;
+    const Decoded decoded = Decode(text);
+    if (LooksLikeJson(decoded)) return 0;
     for (const history::Order order : {history::Order::OldestFirst, history::Order::NewestFirst}) {
         const auto imported = history::Import(text, order);
-        const auto expected = Reference(text, order);
+        const auto expected = Reference(decoded, order);
         Require(imported.index() == expected.index());
         if (const auto* fault = std::get_if<history::Fault>(&imported)) {
             Require(*fault == std::get<history::Fault>(expected));
