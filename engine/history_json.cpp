@@ -14,8 +14,8 @@ constexpr std::array<std::string_view, 4> kPeriodKeys = {"code", "issue", "perio
 constexpr std::array<std::string_view, 4> kDrawKeys = {"red", "number", "draw",
                                                        "\u5F00\u5956\u53F7\u7801"};  // 开奖号码
 
-template <std::size_t kCount>
-bool IsOneOf(std::string_view key, const std::array<std::string_view, kCount>& keys) {
+template <std::size_t Count>
+bool IsOneOf(std::string_view key, const std::array<std::string_view, Count>& keys) {
     for (const std::string_view candidate : keys) {
         if (key == candidate) return true;
     }
@@ -33,11 +33,13 @@ struct Place {
 // The text's characters one by one, counting the place as the parser takes them.
 class CountingIterator {
   public:
+    // NOLINTBEGIN(readability-identifier-naming): the names of an iterator's traits
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
     using pointer = const char*;
     using reference = const char&;
+    // NOLINTEND(readability-identifier-naming)
 
     CountingIterator() = default;
     CountingIterator(Place* place, std::size_t at) : place_(place), at_(at) {}
@@ -95,6 +97,7 @@ class Reader {
     bool FoundArray() const { return chosen_; }
     bool Stopped() const { return found_.fault.has_value(); }
 
+    // NOLINTBEGIN(readability-identifier-naming): the names the SAX parser calls
     bool null() { return Scalar("null"); }
     bool boolean(bool value) { return Scalar(value ? "true" : "false"); }
     bool number_integer(Json::number_integer_t value) { return Scalar(std::to_string(value), false); }
@@ -123,6 +126,7 @@ class Reader {
     bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const nlohmann::detail::exception&) {
         return false;
     }
+    // NOLINTEND(readability-identifier-naming)
 
   private:
     // An element of the array being read, as far as it has been read.

@@ -80,8 +80,8 @@ class LineReader {
         return true;
     }
 
-    template <std::size_t kCount>
-    bool TakeAny(const std::string_view (&words)[kCount]) {
+    template <std::size_t Count>
+    bool TakeAny(const std::string_view (&words)[Count]) {
         for (const std::string_view word : words) {
             if (Take(word)) return true;
         }
