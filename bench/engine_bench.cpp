@@ -257,6 +257,45 @@ void ImportOf64KiB(benchmark::State& bench) {
 }
 BENCHMARK(ImportOf64KiB)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
+// The exact distribution of the kept count for the rows of a back-test of random
+// draws, with the range and tails the summary gives from it.
+void ExactDistribution(benchmark::State& bench) {
+    const backtest::Result result = backtest::Run(Imported(HistoryText(bench.range(0) + 1)));
+    Measure(bench, [&] { benchmark::DoNotOptimize(backtest::KeptDistribution(result.rows).data()); });
+}
+BENCHMARK(ExactDistribution)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
+
+void AgainstChance(benchmark::State& bench) {
+    const backtest::Result result = backtest::Run(Imported(HistoryText(bench.range(0) + 1)));
+    Measure(bench, [&] { benchmark::DoNotOptimize(backtest::AgainstChance(result.rows, result.summary.kept).p_low); });
+}
+BENCHMARK(AgainstChance)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A pasted JSON text of results, one object a draw, as a web service gives it.
+void ImportJson(benchmark::State& bench) {
+    std::string text = "{\"result\": [";
+    for (std::int64_t i = bench.range(0); i > 0; --i) {
+        text += "{\"code\": \"" + std::to_string(2000000 + i) + "\", \"red\": \"3,7,7\", \"date\": \"2024-01-01\"},\n";
+    }
+    text.back() = ' ';
+    text[text.size() - 2] = ' ';
+    text += "]}";
+    Measure(bench, [&] { benchmark::DoNotOptimize(Imported(text).draws.data()); });
+}
+BENCHMARK(ImportJson)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The store's merge: 10,000 draws, half of them new, into a kept history of 100,000.
+void MergeIntoKept(benchmark::State& bench) {
+    const history::History kept = Imported(HistoryText(100000));
+    history::History incoming;
+    for (int n = 0; n < 10000; ++n) {
+        const history::Draw& draw = kept.draws[kept.draws.size() - 5000 + static_cast<std::size_t>(n % 5000)];
+        incoming.draws.push_back(n < 5000 ? draw : history::Draw{std::to_string(3000000 + n), {1, 2, 3}, n + 1});
+    }
+    Measure(bench, [&] { benchmark::DoNotOptimize(history::Merge(kept, incoming).history.draws.data()); });
+}
+BENCHMARK(MergeIntoKept)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
