@@ -175,12 +175,6 @@ std::vector<std::string> Summary(const backtest::Result& result, std::vector<std
 
 }  // namespace
 
-std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped) {
-    std::vector<std::string> left_out;
-    if (skipped > 0) left_out.push_back("另有 " + std::to_string(skipped) + " 行无法识别，没有参加回测。");
-    return Summary(result, std::move(left_out));
-}
-
 std::vector<std::string> SummaryLines(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
     return Summary(result, LeftOutLines(skipped));
 }
@@ -226,10 +220,6 @@ std::string Copied(const backtest::Result& result, const std::vector<std::string
 }
 
 }  // namespace
-
-std::string CopyText(const backtest::Result& result, std::size_t skipped) {
-    return Copied(result, SummaryLines(result, skipped));
-}
 
 std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
     return Copied(result, SummaryLines(result, skipped));

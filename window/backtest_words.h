@@ -33,10 +33,8 @@ std::string FaultSentence(const history::Fault& fault, std::string_view kept_as 
 // the measured rate lies ("低于随机范围" with the chance of so low a result, "高于…",
 // "在随机范围内", or too few rows for a verdict); the same for the last 30 and 100
 // rows; the longest run not kept; the run at the end; the cut for the coming draw.
-// `skipped`: the lines that were no draw, counted by their reason; or their number
-// alone, every one counted as 无法识别.
+// `skipped`: the lines that were no draw, counted by their reason.
 std::vector<std::string> SummaryLines(const backtest::Result& result, const std::vector<history::Skipped>& skipped);
-std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped);
 
 // What a reader of the figures must know, one sentence each: how many lines took no
 // part, for each reason; that the rows are too few for a verdict.
@@ -57,4 +55,3 @@ std::vector<std::string> RowLines(const backtest::Result& result);
 // What the copy button copies: the summary lines, a blank line, the header and the
 // rows newest first, cells separated by tabs, every line ending in "\n".
 std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped);
-std::string CopyText(const backtest::Result& result, std::size_t skipped);

@@ -204,7 +204,8 @@ const SummaryRow kSummaryRows[] = {
 TEST(SummaryLines, TellTheBackTestInSentences) {
     for (const SummaryRow& row : kSummaryRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(SummaryLines(BacktestOf(row.history), row.skipped), row.lines);
+        const std::vector<history::Skipped> skipped(row.skipped, history::Skipped{1, "期号"});
+        EXPECT_EQ(SummaryLines(BacktestOf(row.history), skipped), row.lines);
     }
 }
 
@@ -246,12 +247,12 @@ const VerdictRow kVerdictRows[] = {
 TEST(SummaryLines, SayWhereTheRateLiesAndHowLikelyChanceMakesIt) {
     for (const VerdictRow& row : kVerdictRows) {
         SCOPED_TRACE(row.name);
-        const std::vector<std::string> lines = SummaryLines(ResultOf(row.pattern), 0);
+        const std::vector<std::string> lines = SummaryLines(ResultOf(row.pattern), {});
         ASSERT_GE(lines.size(), 2U);
         EXPECT_EQ(lines[1], row.range_line);
     }
     // The last 30 of 40 rows: 10 kept then 30 not.
-    const std::vector<std::string> lines = SummaryLines(ResultOf(Repeat("K", 10) + Repeat("N", 30)), 0);
+    const std::vector<std::string> lines = SummaryLines(ResultOf(Repeat("K", 10) + Repeat("N", 30)), {});
     ASSERT_GE(lines.size(), 3U);
     EXPECT_EQ(
         lines[2],
@@ -293,7 +294,7 @@ TEST(RowCells, GiveEachColumnOfARow) {
 TEST(CopyText, IsTheSummaryThenTheTableNewestFirstWithTabs) {
     const backtest::Result result = BacktestOf("2024004 998\n2024001 123\n2024002 456\n2024003 000\n");
     EXPECT_EQ(
-        CopyText(result, 0),
+        CopyText(result, {}),
         "回测 3 期：下期断组成立 2 期，成立率 66.7%。\n"
         "随机开奖的期望成立率 82.0%，95% 范围 33.3% 至 100.0%；期数太少（不到 20 期），不下结论。\n"
         "最近 30 期（现有 3 期）成立 2 期，成立率 66.7%，随机范围 33.3% 至 100.0%；期数太少（不到 20 期），不下结论。\n"
