@@ -333,8 +333,8 @@ std::string DescribeBacktest(const backtest::Result& result, const View& view) {
     std::string text =
         "回测记录图：共 " + std::to_string(summary.tested) + " 期，成立 " + std::to_string(summary.kept) +
         " 期，成立率 " + Percent(static_cast<double>(summary.kept) / summary.tested) + "；随机开奖的期望成立率 " +
-        Percent(summary.expected) + "，95% 范围 " + Percent(summary.expected_low) + " 至 " +
-        Percent(summary.expected_high) + "；最长连续不成立 " + std::to_string(summary.longest_not_kept) + " 期。";
+        Percent(summary.chance.expected) + "，95% 范围 " + Percent(summary.chance.low) + " 至 " +
+        Percent(summary.chance.high) + "；最长连续不成立 " + std::to_string(summary.longest_not_kept) + " 期。";
     if (view.count > 0) {
         text += "图中是第 " + std::to_string(view.first + 1) + " 至第 " + std::to_string(view.first + view.count) +
                 " 期（从最早一期数起），实心圆点表示成立，空心表示不成立；线是最近 30 期的成立率，"

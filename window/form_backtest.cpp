@@ -119,7 +119,7 @@ void Form_Backtest::Show(const history::History& history) {
     ui_.SetItems(BacktestControl::TrendTable, charts::TrendRows(history_));
     ui_.Redraw(BacktestControl::RecordChart);
     ui_.Redraw(BacktestControl::TrendChart);
-    skipped_ = history.skipped.size();
+    skipped_ = history.skipped;
     ui_.SetText(BacktestControl::SummaryNote, Joined(SummaryLines(result_, skipped_)));
     std::vector<std::string> skipped;
     skipped.reserve(history.skipped.size());
