@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -198,6 +199,9 @@ struct KilledChange {
     // (history, previous) after the look: the first as before, the last as done.
     std::vector<std::pair<std::optional<history::History>, std::optional<history::History>>> allowed;
 };
+
+// The row by its name, in the test's listing and its failures.
+void PrintTo(const KilledChange& row, std::ostream* out) { *out << row.name; }
 
 std::optional<std::string> SavedOf(const std::optional<history::History>& history) {
     if (!history) return std::nullopt;
