@@ -85,9 +85,9 @@ std::unique_ptr<KeptFiles::Lock> QtKeptFiles::TakeLock() {
     }
     // A save killed between writing its temporary file and renaming it leaves the
     // temporary file ("history.txt.AbC123"); under the lock no save is under way.
-    static const QRegularExpression kLeftover(QStringLiteral("^.+\\.txt\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression leftover(QStringLiteral("^.+\\.txt\\.[A-Za-z0-9]{6}$"));
     for (const QString& name : QDir(folder_).entryList(QDir::Files | QDir::Hidden)) {
-        if (kLeftover.match(name).hasMatch()) QFile::remove(folder_ + QStringLiteral("/") + name);
+        if (leftover.match(name).hasMatch()) QFile::remove(folder_ + QStringLiteral("/") + name);
     }
     WatchFolder();
     return std::make_unique<HeldLock>(std::move(file));

@@ -98,11 +98,20 @@ TEST(QtKeptFiles, ReplacesReadsRenamesAndRemovesFilesInItsFolder) {
     kept.Remove("history.txt");
     kept.Remove("history.txt");  // nothing there: nothing to do
     EXPECT_EQ(Sorted(kept.Names()), std::vector<std::string>{"history.damaged-1.txt"});
+
+    // A save killed between its temporary file and the rename leaves the temporary
+    // file, which goes once the lock is taken; a file of another name stays.
+    for (const char* name : {"/history.txt.Ab12Cd", "/history.previous.txt.x9Y8z7", "/notes.txt.old"}) {
+        QFile file(data + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     {
         const auto lock = kept.TakeLock();
-        EXPECT_EQ(Sorted(kept.Names()), (std::vector<std::string>{"history.damaged-1.txt", "history.lock"}));
+        EXPECT_EQ(Sorted(kept.Names()),
+                  (std::vector<std::string>{"history.damaged-1.txt", "history.lock", "notes.txt.old"}));
     }
-    EXPECT_EQ(Sorted(kept.Names()), std::vector<std::string>{"history.damaged-1.txt"}) << "the lock is gone";
+    EXPECT_EQ(Sorted(kept.Names()), (std::vector<std::string>{"history.damaged-1.txt", "notes.txt.old"}))
+        << "the lock is gone";
 }
 
 TEST(QtKeptFiles, AFolderThatCannotBeMadeFailsInWordsAndKeepsNothingHalf) {
