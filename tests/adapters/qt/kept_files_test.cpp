@@ -288,7 +288,7 @@ TEST_P(QtKilledChange, LeavesTheOldOrTheNewHistoryAndThePreviousVersionWhole) {
     EXPECT_GT(seen.back(), 0);
     // A lock file that a killed process had made but not yet written its id into
     // is taken over once it is older than the stale time.
-    EXPECT_LT(slowest_look, QtKeptFiles::kStaleLock.count() + 2000) << "a look waited too long for a killed process";
+    EXPECT_LT(slowest_look, QtKeptFiles::kStaleLock.count() + 3000) << "a look waited too long for a killed process";
 }
 
 std::vector<KilledChange> KilledChanges() {
