@@ -24,9 +24,9 @@ int main(int argc, char* argv[]) {
     // QApplication takes Qt's own switches (-platform, -display ...); the program
     // itself reads no command line, setting or environment.
     QApplication app(argc, argv);
-    // The kept history lives in this program's application data folder:
-    // ~/.local/share/duanzu (QStandardPaths::AppDataLocation). Nothing is read
-    // from there before the back-test window first opens.
+    // The kept history lives in the data folder that duanzu-cli shares
+    // (DataFolder: ~/.local/share/duanzu). Nothing is read from there before the
+    // back-test window first opens.
     QCoreApplication::setApplicationName(QStringLiteral("duanzu"));
     QGuiApplication::setDesktopFileName(QStringLiteral(DUANZU_APP_ID));
     QApplication::setWindowIcon(AppIcon());

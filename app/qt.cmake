@@ -93,8 +93,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "The command duanzu-cli prints that line, the bets that keep the cut with"
        "their count, cost and chance, and how often the cut held over a history"
        "of past draws, as text or JSON."
-       "The window is in Simplified Chinese. It only computes: it keeps no files"
-       "and opens no connections.")
+       "The window is in Simplified Chinese. It opens no connections; the history"
+       "of draws it is given is kept in ~/.local/share/duanzu for the next start.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${duanzu_homepage}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

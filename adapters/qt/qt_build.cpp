@@ -231,7 +231,9 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
             auto* area = new QPlainTextEdit(window_.get());
             area->setTabChangesFocus(true);  // Tab goes round the focus cycle
             area->setPlainText(caption);
-            AcceptFileDrops(*area);
+            if (row.raises == Event::Drop && row.files != nullptr) {
+                AcceptFileDrops(*area, [this, id = row.id](const QString& path) { TakeDrop(id, path); });
+            }
             widget = area;
             break;
         }

@@ -1,4 +1,5 @@
-// Reading the files a Qt window's user chooses or drops.
+// Reading the files a Qt window's user chooses or drops, and writing the one the
+// user saves.
 #include "adapters/qt/qt_files.h"
 
 #include <QDropEvent>
@@ -6,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <stdexcept>
 #include <string_view>
 
@@ -19,6 +21,16 @@ std::string AsUtf8(const QByteArray& bytes) {
     return text::FileText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+// Why the file at `path` could not be opened, in the user's words where the cause
+// is plain; else as the system says it.
+std::string WhyNotOpened(const QFile& file) {
+    const QFileInfo info(file.fileName());
+    if (!info.exists()) return "文件不存在";
+    if (info.isDir()) return "这是一个文件夹";
+    if (!info.isReadable()) return "没有读取它的权限";
+    return file.errorString().toStdString();
+}
+
 }  // namespace
 
 ChosenFile ReadChosenFile(const QString& path, std::size_t max_bytes) {
@@ -26,28 +38,49 @@ ChosenFile ReadChosenFile(const QString& path, std::size_t max_bytes) {
     ChosenFile chosen;
     chosen.name = QFileInfo(path).fileName().toStdString();
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("无法打开文件“" + chosen.name + "”：" + file.errorString().toStdString());
+        throw std::runtime_error("无法打开文件“" + chosen.name + "”：" + WhyNotOpened(file) + "。");
     }
     chosen.size = static_cast<std::uint64_t>(file.size());
     if (chosen.size > max_bytes) {
         chosen.too_large = true;
         return chosen;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(static_cast<qint64>(max_bytes) + 1);
     if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error("无法读取文件“" + chosen.name + "”：" + file.errorString().toStdString());
+        throw std::runtime_error("无法读取文件“" + chosen.name + "”：" + file.errorString().toStdString() + "。");
+    }
+    // A file that grew since its size was taken is too large all the same.
+    chosen.size = static_cast<std::uint64_t>(bytes.size());
+    if (chosen.size > max_bytes) {
+        chosen.too_large = true;
+        return chosen;
     }
     chosen.bytes = AsUtf8(bytes);
     return chosen;
+}
+
+void WriteWholeFile(const QString& path, std::string_view text) {
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw std::runtime_error("无法保存文件“" + name + "”：" + file.errorString().toStdString() + "。");
+    }
+    const auto size = static_cast<qint64>(text.size());
+    if (file.write(text.data(), size) != size || !file.commit()) {
+        const std::string why = file.errorString().toStdString();
+        file.cancelWriting();
+        throw std::runtime_error("无法保存文件“" + name + "”：" + why + "。原来的文件没有改变。");
+    }
 }
 
 namespace {
 
 class FileDrop : public QObject {
   public:
-    FileDrop(QPlainTextEdit* area, std::size_t max_bytes) : QObject(area), area_(area), max_bytes_(max_bytes) {}
+    FileDrop(QPlainTextEdit* area, std::function<void(const QString&)> dropped)
+        : QObject(area), dropped_(std::move(dropped)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop) {
+        if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop) {
             return QObject::eventFilter(watched, event);
         }
         auto* drop = static_cast<QDropEvent*>(event);
@@ -55,24 +88,18 @@ class FileDrop : public QObject {
         if (urls.size() != 1 || !urls.front().isLocalFile()) return QObject::eventFilter(watched, event);
         drop->acceptProposedAction();
         if (event->type() == QEvent::Drop) {
-            try {
-                const ChosenFile file = ReadChosenFile(urls.front().toLocalFile(), max_bytes_);
-                if (!file.too_large) area_->setPlainText(QString::fromStdString(file.bytes));
-            } catch (const std::exception&) {
-                // A file that cannot be read is not dropped.
-            }
+            QMetaObject::invokeMethod(
+                this, [this, path = urls.front().toLocalFile()] { dropped_(path); }, Qt::QueuedConnection);
         }
         return true;
     }
 
   private:
-    QPlainTextEdit* area_;
-    std::size_t max_bytes_;
+    std::function<void(const QString&)> dropped_;
 };
-
-// The largest file a text area takes by a drop: as much text as a history may hold.
-constexpr std::size_t kLargestDrop = std::size_t{16} << 20;
 
 }  // namespace
 
-void AcceptFileDrops(QPlainTextEdit& area) { area.viewport()->installEventFilter(new FileDrop(&area, kLargestDrop)); }
+void AcceptFileDrops(QPlainTextEdit& area, std::function<void(const QString& path)> dropped) {
+    area.viewport()->installEventFilter(new FileDrop(&area, std::move(dropped)));
+}

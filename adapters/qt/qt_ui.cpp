@@ -1,13 +1,15 @@
 // The Qt window's UiOps: showing it and the windows it owns, the controls' texts and
-// lists, the clipboard, the file dialog, the kept files and the modal boxes; and
-// Qt's own Chinese texts.
+// lists, the clipboard, the file dialogs and dropped files, the kept files, the
+// modal boxes and questions; and Qt's own Chinese texts.
 #include "adapters/qt/qt_ui.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -16,9 +18,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTranslator>
 #include <QWidget>
+#include <stdexcept>
 
 #include "adapters/qt/qt_accessibility.h"
 #include "adapters/qt/qt_files.h"
@@ -47,6 +51,12 @@ void ShowModalBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
     ActivateAgain(parent);
+}
+
+// The file dialogs' filters for `kind`: "文本或 CSV 文件 (*.txt *.csv);;所有文件 (*)".
+QString FiltersOf(const FileKind& kind) {
+    return FromUtf8(kind.filter_name) + QStringLiteral(" (") + FromUtf8(kind.patterns) + QStringLiteral(");;") +
+           FromUtf8(kind.all_files_name) + QStringLiteral(" (*)");
 }
 
 }  // namespace
@@ -153,19 +163,81 @@ void QtUi::SetListItems(ControlId list, const std::vector<std::string>& items) {
     view.scrollToTop();
 }
 
-std::optional<ChosenFile> QtUi::ChooseTextFile(std::size_t max_bytes) {
+bool QtUi::Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) {
     InstallQtChineseTexts();
-    const QString path = QFileDialog::getOpenFileName(window_.get(), QStringLiteral("打开历史开奖"), QString(),
-                                                      QStringLiteral("文本或 CSV 文件 (*.txt *.csv);;所有文件 (*)"));
+    const QString text = FromUtf8(question);
+    QMessageBox box(QMessageBox::Question, FromUtf8(title), text, QMessageBox::NoButton, window_.get());
+    box.setTextFormat(Qt::PlainText);
+    box.setAccessibleDescription(text);
+    QPushButton* agree = box.addButton(FromUtf8(yes), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(FromUtf8(no), QMessageBox::RejectRole);
+    // Enter, Esc and the close box all leave things as they are.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    ActivateAgain(window_.get());
+    return box.clickedButton() == agree;
+}
+
+std::optional<ChosenFile> QtUi::ChooseTextFile(const FileKind& kind) {
+    InstallQtChineseTexts();
+    const QString path =
+        QFileDialog::getOpenFileName(window_.get(), FromUtf8(kind.open_title), QString(), FiltersOf(kind));
     ActivateAgain(window_.get());
     if (path.isEmpty()) return std::nullopt;
-    return ReadChosenFile(path, max_bytes);
+    return ReadChosenFile(path, kind.max_bytes);
+}
+
+ChosenFile QtUi::DroppedFile() {
+    if (!dropped_) throw std::runtime_error("没有拖来的文件。");
+    if (const auto* why = std::get_if<std::string>(&*dropped_)) throw std::runtime_error(*why);
+    return std::get<ChosenFile>(*dropped_);
+}
+
+void QtUi::TakeDrop(ControlId area, const QString& path) {
+    try {
+        dropped_ = ReadChosenFile(path, Layout().Row(area).files->max_bytes);
+    } catch (const std::runtime_error& error) {
+        dropped_ = std::string(error.what());
+    } catch (...) {
+        dropped_ = "无法读取文件“" + QFileInfo(path).fileName().toStdString() + "”。";
+    }
+    Deliver(area, Event::Drop);
+    dropped_.reset();
+}
+
+bool QtUi::SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) {
+    InstallQtChineseTexts();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+    QFileDialog dialog(window_.get(), FromUtf8(kind.save_title), folder, FiltersOf(kind));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(FromUtf8(kind.suffix));
+    dialog.selectFile(FromUtf8(suggested_name));
+    const bool saving = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    ActivateAgain(window_.get());
+    if (!saving) return false;
+    QString path = dialog.selectedFiles().front();
+    // A system's own dialog may leave the default suffix out.
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".") + FromUtf8(kind.suffix);
+    WriteWholeFile(path, text);
+    return true;
 }
 
 KeptFiles& QtUi::Kept() {
     if (owner_ != nullptr) return owner_->Kept();
-    if (!kept_) kept_ = std::make_unique<QtKeptFiles>(AppDataFolder());
+    if (!kept_) {
+        kept_ = std::make_unique<QtKeptFiles>(DataFolder());
+        kept_->WatchOthers([this] { TellKeptFilesChanged(); });
+    }
     return *kept_;
+}
+
+void QtUi::TellKeptFilesChanged() {
+    DeliverKeptFilesChanged();
+    std::vector<QtUi*> owned;
+    for (const auto& [layout, window] : opened_) owned.push_back(window.get());
+    for (QtUi* window : owned) window->TellKeptFilesChanged();
 }
 
 void QtUi::MoveFocus(ControlId control) { Widget(control).setFocus(Qt::OtherFocusReason); }

@@ -5,10 +5,13 @@
 #include <QAccessible>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "adapters/qt/qt_kept_files.h"
 #include "window/port.h"
 
 class QAction;
@@ -32,8 +35,17 @@ class QtUi : public UiOps, private QAccessible::ActivationObserver {
     void Show() override;
     UiOps& OpenWindow(const WindowLayout& layout) override;
     void CopyToClipboard(std::string_view text) override;
-    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
-    // The main window's, in the application data folder; owned windows share it.
+    // A QMessageBox with the question mark and the two buttons; `no` is the default
+    // and the escape button.
+    bool Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) override;
+    // QFileDialog's open dialog, titled and filtered as `kind` says.
+    std::optional<ChosenFile> ChooseTextFile(const FileKind& kind) override;
+    ChosenFile DroppedFile() override;
+    // QFileDialog's save dialog in the user's documents folder; `kind`'s suffix is
+    // added to a name given without one.
+    bool SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) override;
+    // The main window's, in the data folder (DataFolder); owned windows share it.
+    // When another process changes the kept files, every window's form hears of it.
     KeptFiles& Kept() override;
 
     QWidget& Window() const { return *window_; }
@@ -67,13 +79,21 @@ class QtUi : public UiOps, private QAccessible::ActivationObserver {
     void accessibilityActiveChanged(bool active) override;
     // The QLineEdit that the port's text box `box` is.
     QLineEdit& LineEditOf(ControlId box) const;
+    // The file at `path` was dropped on the text area `area`: read by the area's
+    // FileKind and delivered as Event::Drop, also when it could not be read.
+    void TakeDrop(ControlId area, const QString& path);
+    // This window's form and those of the windows it owns hear that another process
+    // changed the kept files.
+    void TellKeptFilesChanged();
 
     QtUi* owner_;
     std::unique_ptr<QWidget> window_;
     std::vector<QWidget*> widgets_;  // indexed by control, owned by window_; nullptr for a menu entry
     std::vector<QAction*> actions_;  // indexed by control, owned by window_; a menu entry's, else nullptr
     std::map<const WindowLayout*, std::unique_ptr<QtUi>> opened_;
-    std::unique_ptr<KeptFiles> kept_;
+    std::unique_ptr<QtKeptFiles> kept_;
+    // While a drop is delivered: the file read, or why it could not be.
+    std::optional<std::variant<ChosenFile, std::string>> dropped_;
 };
 
 // Makes Chinese (PRC) the program's locale. Qt's own Simplified Chinese texts, which

@@ -1,19 +1,30 @@
 // The back-test window with real widgets: opened from the main window's menu, a
-// history pasted with the keyboard, tested, shown as a table, kept on disk and read
-// back by the next program.
+// history pasted with the keyboard, tested, shown as a table, merged into the kept
+// history on disk and read back by the next program; questions answered in real
+// message boxes, files opened, dropped and exported through Qt's own dialogs, and
+// another copy's save noticed.
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QStringConverter>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QUrl>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "adapters/qt/qt_kept_files.h"
 #include "tests/adapters/qt/qt_driver.h"
 #include "window/backtest_layout.h"
 
@@ -44,12 +55,96 @@ std::string Cell(const QAbstractItemModel& model, int row, int column) {
     return model.data(model.index(row, column)).toString().toStdString();
 }
 
+std::string Note(QtUi& backtest, const char* note) { return Named<QLabel>(backtest, note).text().toStdString(); }
+std::string HistoryText(QtUi& backtest) {
+    return Named<QPlainTextEdit>(backtest, "HistoryBox").toPlainText().toStdString();
+}
+void Press(QtUi& backtest, const char* button) {
+    QTest::mouseClick(&Named<QPushButton>(backtest, button), Qt::LeftButton);
+}
+
+std::optional<std::string> FileText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The file at `path` dragged from a file manager and dropped on the history box.
+void DropFile(QtUi& backtest, const QString& path) {
+    QWidget* viewport = Named<QPlainTextEdit>(backtest, "HistoryBox").viewport();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the box refused the file";
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    // The drop reaches the window from the event loop, once the drop is over.
+    QApplication::processEvents();
+}
+
+// What a file dialog showed, and the name the user gave in it.
+struct SeenFileDialog {
+    std::string title;
+    QStringList filters;
+    std::string name;  // in the name field as the dialog opened
+    bool saving = false;
+};
+
+// While alive, answers each file dialog as a user does: the next of `answers` is
+// put into its name field and taken with Enter, or, when empty, the dialog is
+// cancelled with Esc.
+class FileDialogAnswerer {
+  public:
+    explicit FileDialogAnswerer(std::vector<QString> answers) : answers_(std::move(answers)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            // One answer a dialog: it may still show for a moment after it.
+            if (dialog == nullptr || !dialog->isVisible() || dialog == answered_) return;
+            answered_ = dialog;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) {
+                ADD_FAILURE() << "not Qt's own file dialog";
+                dialog->reject();
+                return;
+            }
+            seen_.push_back({dialog->windowTitle().toStdString(), dialog->nameFilters(), name->text().toStdString(),
+                             dialog->acceptMode() == QFileDialog::AcceptSave});
+            const QString answer = answers_.empty() ? QString() : answers_.front();
+            if (!answers_.empty()) answers_.erase(answers_.begin());
+            if (answer.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            // Set whole, as pasted: typed, it would open the completer's popup.
+            name->setText(answer);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        timer_.start(0);
+    }
+    const std::vector<SeenFileDialog>& Seen() const { return seen_; }
+
+  private:
+    QTimer timer_;
+    std::vector<QString> answers_;
+    std::vector<SeenFileDialog> seen_;
+    QPointer<QFileDialog> answered_;
+};
+
+const QStringList kHistoryFilters = {QStringLiteral("文本或 CSV 文件 (*.txt *.csv)"), QStringLiteral("所有文件 (*)")};
+
 class QtBacktest : public testing::Test {
   protected:
-    // Each test starts without a kept history (the test folder of QStandardPaths).
-    void SetUp() override {
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    }
+    // Each test starts without a kept history, in the data folder of this test
+    // process (qt_test_main.cpp).
+    void SetUp() override { QDir(DataFolder()).removeRecursively(); }
 };
 
 TEST_F(QtBacktest, APastedHistoryIsTestedShownAsATableAndKept) {
@@ -60,8 +155,8 @@ TEST_F(QtBacktest, APastedHistoryIsTestedShownAsATableAndKept) {
     EXPECT_EQ(FocusName(), "HistoryBox");
 
     QGuiApplication::clipboard()->setText(QStringLiteral("期号\t开奖号\n1 2 3\n4 5 6\n0 0 0\n9 9 8\n"));
-    Press(Qt::Key_V, Qt::ControlModifier);
-    QTest::mouseClick(&Named<QPushButton>(backtest, "RunButton"), Qt::LeftButton);
+    qt_driver::Press(Qt::Key_V, Qt::ControlModifier);
+    Press(backtest, "RunButton");
 
     const QAbstractItemModel& rows = *Named<QTableView>(backtest, "RowsTable").model();
     ASSERT_EQ(rows.rowCount(), 3);
@@ -73,9 +168,10 @@ TEST_F(QtBacktest, APastedHistoryIsTestedShownAsATableAndKept) {
     EXPECT_EQ(Cell(rows, 0, 4), "成立");
     EXPECT_EQ(Cell(rows, 2, 2), "36-874-01259");
     EXPECT_EQ(Cell(rows, 2, 4), "不成立");
-    const std::string summary = Named<QLabel>(backtest, "SummaryNote").text().toStdString();
+    const std::string summary = Note(backtest, "SummaryNote");
     EXPECT_EQ(summary.substr(0, summary.find('\n')), "回测 3 期：下期断组成立 2 期，成立率 66.7%。");
-    EXPECT_EQ(Named<QLabel>(backtest, "StoreNote").text().toStdString(), "已保存 4 期开奖，下次启动时自动读入。");
+    EXPECT_EQ(Note(backtest, "StoreNote"), "已保存 4 期开奖，下次启动时自动读入。");
+    EXPECT_TRUE(QFile::exists(DataFolder() + QStringLiteral("/history.txt")));
     // The window as the README shows it.
     QDir().mkpath(QStringLiteral("screenshots"));
     EXPECT_TRUE(backtest.Window().grab().save(QStringLiteral("screenshots/backtest.png")));
@@ -83,8 +179,187 @@ TEST_F(QtBacktest, APastedHistoryIsTestedShownAsATableAndKept) {
     // The next program reads it back when its back-test window first opens.
     Window next;
     QtUi& again = OpenBacktest(next);
-    EXPECT_EQ(Named<QPlainTextEdit>(again, "HistoryBox").toPlainText().toStdString(), "123\n456\n000\n998\n");
+    EXPECT_EQ(HistoryText(again), "123\n456\n000\n998\n");
     EXPECT_EQ(Named<QTableView>(again, "RowsTable").model()->rowCount(), 3);
+    EXPECT_EQ(Note(again, "StoreNote"), "已读入上次保存的 4 期开奖。");
+}
+
+// A second 回测 adds what is new to the kept history and says so. A history without
+// periods cannot be merged: the real question box asks first, Esc keeps everything,
+// 替换 replaces, and 恢复上一版 brings the merged history back.
+TEST_F(QtBacktest, ANewDrawIsMergedAndAPeriodlessHistoryIsAskedFirst) {
+    Window window;
+    QtUi& backtest = OpenBacktest(window);
+    auto& box = Named<QPlainTextEdit>(backtest, "HistoryBox");
+    box.setPlainText(QStringLiteral("2024002 456\n2024001 123\n2024004 998\n2024003 000\n"));
+    Press(backtest, "RunButton");
+    EXPECT_EQ(Note(backtest, "StoreNote"), "已保存 4 期开奖，下次启动时自动读入。");
+
+    box.setPlainText(QStringLiteral("2024003 000\n2024005 111\n"));
+    Press(backtest, "RunButton");
+    EXPECT_EQ(Note(backtest, "StoreNote"), "已保存：新增 1 期，1 期已经保存过；现在共 5 期。");
+
+    box.setPlainText(QStringLiteral("1 2 3\n4 5 6\n"));
+    {
+        ModalCloser answers({"Esc", "替换"});
+        Press(backtest, "RunButton");
+        EXPECT_EQ(Note(backtest, "StoreNote"), "已取消，保存的历史没有改变。");
+        Press(backtest, "RunButton");
+        EXPECT_EQ(Note(backtest, "StoreNote"), "已用框里的 2 期替换保存的 5 期；原来的历史是上一版。");
+        ASSERT_EQ(answers.Seen().size(), 2u);
+        for (const SeenBox& question : answers.Seen()) {
+            EXPECT_EQ(question.title, "保存的历史");
+            EXPECT_EQ(question.text,
+                      "框里的开奖没有期号，无法和保存的 5 期按期号合并。要用框里的 2 期替换保存的 5 期吗？"
+                      "替换后开奖会变少。原来的历史会作为上一版保留，可以用“恢复上一版”找回。");
+            EXPECT_EQ(question.icon, QMessageBox::Question);
+            EXPECT_EQ(question.buttons, (std::vector<std::string>{"替换", "取消"}));
+            EXPECT_EQ(question.default_button, "取消") << "Enter keeps everything";
+            EXPECT_EQ(question.escape_button, "取消");
+        }
+    }
+    EXPECT_TRUE(WaitUntilActive(backtest.Window()));
+
+    Press(backtest, "RestoreButton");
+    EXPECT_EQ(Note(backtest, "StoreNote"),
+              "已恢复上一版：共 5 期。原来的 2 期成为上一版，再按“恢复上一版”可以换回来。");
+    EXPECT_EQ(HistoryText(backtest), "2024001 123\n2024002 456\n2024003 000\n2024004 998\n2024005 111\n");
+    EXPECT_EQ(Named<QTableView>(backtest, "RowsTable").model()->rowCount(), 4);
+}
+
+// A file dropped on the history box goes in and is tested, read as the window's
+// file kind says; one over 16 MiB is refused unread and one that cannot be read
+// gets its sentence, and the box keeps its text either way.
+TEST_F(QtBacktest, ADroppedFileGoesInOrTheWindowSaysWhyNot) {
+    QTemporaryDir folder;
+    Window window;
+    QtUi& backtest = OpenBacktest(window);
+
+    // A UTF-16 file with its byte-order mark, as Windows programs save "Unicode" text.
+    const QString draws = folder.filePath(QStringLiteral("开奖.txt"));
+    auto to_utf16 = QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    WriteFile(draws, to_utf16(QStringLiteral("2024001 1 2 3\r\n2024002 4 5 6\r\n")));
+    DropFile(backtest, draws);
+    EXPECT_EQ(HistoryText(backtest), "2024001 1 2 3\n2024002 4 5 6\n");
+    EXPECT_EQ(Cell(*Named<QTableView>(backtest, "RowsTable").model(), 0, 0), "2024001");
+    EXPECT_EQ(Note(backtest, "StoreNote"), "已保存 2 期开奖，下次启动时自动读入。");
+
+    // Sparse: its size alone is over the limit, and nothing of it is read.
+    const QString large = folder.filePath(QStringLiteral("large.txt"));
+    QFile(large).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile(large).resize((qint64{16} << 20) + 1));
+    DropFile(backtest, large);
+    EXPECT_EQ(Note(backtest, "SummaryNote"),
+              "文字太长：这里有 16777217 字节，最多 16777216 字节（16 MiB）。"
+              "没有导入，文本框里的文字和原来的历史都没有改变。");
+    EXPECT_EQ(HistoryText(backtest), "2024001 1 2 3\n2024002 4 5 6\n");
+
+    struct Unreadable {
+        const char* what;
+        QString path;
+        std::string report;
+    };
+    QDir(folder.path()).mkdir(QStringLiteral("历史"));
+    for (const Unreadable& row : std::vector<Unreadable>{
+             {"a folder", folder.filePath(QStringLiteral("历史")), "无法打开文件“历史”：这是一个文件夹。"},
+             {"a file gone since it was dragged", folder.filePath(QStringLiteral("gone.txt")),
+              "无法打开文件“gone.txt”：文件不存在。"},
+         }) {
+        ModalCloser boxes;
+        DropFile(backtest, row.path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Seen().empty(); })) << row.what << ": nothing said";
+        EXPECT_EQ(boxes.Seen().front().title, "回测") << row.what;
+        EXPECT_EQ(boxes.Seen().front().text, "这一步没有完成，出现了意外的错误：" + row.report) << row.what;
+        EXPECT_EQ(boxes.Seen().front().icon, QMessageBox::Warning) << row.what;
+        EXPECT_EQ(HistoryText(backtest), "2024001 1 2 3\n2024002 4 5 6\n") << row.what;
+        EXPECT_TRUE(WaitUntilActive(backtest.Window()));
+    }
+}
+
+// The open and save dialogs are Qt's own, titled and filtered as the window's file
+// kind says. A file opened goes in and is kept; the export writes the kept history
+// where the user says, with ".txt" added to a name given without it, and a
+// cancelled export writes nothing.
+TEST_F(QtBacktest, FilesAreOpenedAndTheKeptHistoryExportedThroughTheDialogs) {
+    QTemporaryDir folder;
+    const QString draws = folder.filePath(QStringLiteral("draws.csv"));
+    WriteFile(draws, "2024003,0,0,0\n2024001,1,2,3\n2024002,4,5,6\n");
+    Window window;
+    QtUi& backtest = OpenBacktest(window);
+    {
+        FileDialogAnswerer dialogs({draws});
+        Press(backtest, "OpenFileButton");
+        ASSERT_EQ(dialogs.Seen().size(), 1u);
+        EXPECT_EQ(dialogs.Seen()[0].title, "打开历史开奖");
+        EXPECT_EQ(dialogs.Seen()[0].filters, kHistoryFilters);
+        EXPECT_FALSE(dialogs.Seen()[0].saving);
+    }
+    EXPECT_EQ(HistoryText(backtest), "2024003,0,0,0\n2024001,1,2,3\n2024002,4,5,6\n");
+    EXPECT_EQ(Note(backtest, "StoreNote"), "已保存 3 期开奖，下次启动时自动读入。");
+    EXPECT_TRUE(WaitUntilActive(backtest.Window()));
+
+    {
+        FileDialogAnswerer dialogs({QString(), folder.filePath(QStringLiteral("我的开奖"))});
+        Press(backtest, "ExportButton");
+        EXPECT_EQ(Note(backtest, "StoreNote"), "已保存 3 期开奖，下次启动时自动读入。") << "cancelled";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("draws.csv")});
+        Press(backtest, "ExportButton");
+        ASSERT_EQ(dialogs.Seen().size(), 2u);
+        for (const SeenFileDialog& seen : dialogs.Seen()) {
+            EXPECT_EQ(seen.title, "导出历史");
+            EXPECT_EQ(seen.filters, kHistoryFilters);
+            EXPECT_EQ(seen.name, "开奖历史.txt");
+            EXPECT_TRUE(seen.saving);
+        }
+    }
+    EXPECT_EQ(Note(backtest, "StoreNote"), "已导出保存的历史。");
+    EXPECT_EQ(FileText(folder.filePath(QStringLiteral("我的开奖.txt"))), "2024001 123\n2024002 456\n2024003 000\n");
+    EXPECT_TRUE(WaitUntilActive(backtest.Window())) << "the activation came back";
+}
+
+// A kept file that does not read back is set aside, said, and can be exported as
+// it was.
+TEST_F(QtBacktest, ADamagedKeptFileIsSetAsideAndExportedWhole) {
+    const QByteArray damaged = "DuanZu-history 1\n2024001 123\n";  // cut short: no end line
+    QDir().mkpath(DataFolder());
+    WriteFile(DataFolder() + QStringLiteral("/history.txt"), damaged);
+    Window window;
+    QtUi& backtest = OpenBacktest(window);
+    EXPECT_EQ(Note(backtest, "StoreNote"),
+              "保存的开奖历史已损坏（文件不完整或被改动过），没有载入。原文件已原样保留为“history.damaged-1.txt”。"
+              "文件在" +
+                  QDir::toNativeSeparators(DataFolder()).toStdString() + "。");
+    EXPECT_EQ(HistoryText(backtest), "");
+    EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("/history.txt")));
+
+    QTemporaryDir folder;
+    {
+        FileDialogAnswerer dialogs({folder.filePath(QStringLiteral("aside.txt"))});
+        Press(backtest, "ExportAsideButton");
+        ASSERT_EQ(dialogs.Seen().size(), 1u);
+        EXPECT_EQ(dialogs.Seen()[0].name, "history.damaged-1.txt");
+    }
+    EXPECT_EQ(Note(backtest, "StoreNote"), "已导出另存的“history.damaged-1.txt”。");
+    EXPECT_EQ(FileText(folder.filePath(QStringLiteral("aside.txt"))), damaged.toStdString());
+}
+
+// Two copies of the program: the one that saves says what it did; the other hears
+// of the change from the system and says so, without being asked.
+TEST_F(QtBacktest, AnotherCopysSaveIsNoticedAndOwnSavesAreNot) {
+    Window first;
+    QtUi& saving = OpenBacktest(first);
+    Window second;
+    QtUi& watching = OpenBacktest(second);
+    EXPECT_EQ(Note(watching, "StoreNote"), "");
+
+    Named<QPlainTextEdit>(saving, "HistoryBox").setPlainText(QStringLiteral("2024001 123\n2024002 456\n"));
+    Press(saving, "RunButton");
+    EXPECT_EQ(Note(saving, "StoreNote"), "已保存 2 期开奖，下次启动时自动读入。");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return Note(watching, "StoreNote") == "另一个窗口或程序改动了保存的历史：现在共 2 期。";
+    })) << Note(watching, "StoreNote");
+    QTest::qWait(600);  // longer than the watcher waits for a save's steps to settle
+    EXPECT_EQ(Note(saving, "StoreNote"), "已保存 2 期开奖，下次启动时自动读入。") << "its own save is not news";
 }
 
 // Ten thousand rows: the table holds them all and scrolls to the last.
@@ -96,7 +371,7 @@ TEST_F(QtBacktest, TenThousandDrawsFillTheTable) {
     Window window;
     QtUi& backtest = OpenBacktest(window);
     Named<QPlainTextEdit>(backtest, "HistoryBox").setPlainText(QString::fromStdString(text));
-    QTest::mouseClick(&Named<QPushButton>(backtest, "RunButton"), Qt::LeftButton);
+    Press(backtest, "RunButton");
     QTableView& table = Named<QTableView>(backtest, "RowsTable");
     ASSERT_EQ(table.model()->rowCount(), 9999);
     EXPECT_EQ(Cell(*table.model(), 0, 0), "2009998");

@@ -114,14 +114,17 @@ struct SeenBox {
     std::string text;
     QMessageBox::Icon icon;
     std::vector<std::string> buttons;
+    std::string default_button;  // the caption of the button Enter presses, "" for none
+    std::string escape_button;   // of the one Esc presses
 };
 
-// While alive, notes what each modal message box shows and closes it with its
-// first button, as a user would, so a handler waiting in the box goes on; a file
-// dialog is cancelled.
+// While alive, notes what each modal message box shows and answers it as a user
+// would, so a handler waiting in the box goes on: with the next of `answers` (the
+// caption of the button to click, or "Esc" for the Esc key), and once they are used
+// up with the box's escape button, or its first one. A file dialog is cancelled.
 class ModalCloser {
   public:
-    ModalCloser() {
+    explicit ModalCloser(std::vector<std::string> answers = {}) : answers_(std::move(answers)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             // A file dialog (the back-test window's 打开文件…) is cancelled, as the
             // reference's user cancels it.
@@ -131,10 +134,24 @@ class ModalCloser {
             }
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible()) return;
-            SeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), box->icon(), {}};
-            for (QAbstractButton* button : box->buttons()) seen.buttons.push_back(button->text().toStdString());
+            const auto caption = [](QAbstractButton* button) {
+                return button != nullptr ? button->text().toStdString() : std::string();
+            };
+            SeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(),   box->icon(), {},
+                         caption(box->defaultButton()),    caption(box->escapeButton())};
+            for (QAbstractButton* button : box->buttons()) seen.buttons.push_back(caption(button));
             seen_.push_back(seen);
-            if (box->buttons().isEmpty()) {
+            const std::string answer = answers_.empty() ? std::string() : answers_.front();
+            if (!answers_.empty()) answers_.erase(answers_.begin());
+            if (answer == "Esc") {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (!answer.empty()) {
+                for (QAbstractButton* button : box->buttons()) {
+                    if (caption(button) == answer) QTest::mouseClick(button, Qt::LeftButton);
+                }
+            } else if (box->escapeButton() != nullptr) {
+                box->escapeButton()->click();
+            } else if (box->buttons().isEmpty()) {
                 box->done(0);
             } else {
                 box->buttons().front()->click();
@@ -146,6 +163,7 @@ class ModalCloser {
 
   private:
     QTimer timer_;
+    std::vector<std::string> answers_;
     std::vector<SeenBox> seen_;
 };
 

@@ -144,7 +144,7 @@ BetsView ViewOf(const QtUi& bets) {
 
 std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
     // Every session starts without a kept history.
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    QDir(DataFolder()).removeRecursively();
     Window window;
     ModalCloser modals;
     std::vector<Snapshot> snapshots;
@@ -196,9 +196,21 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
         }
         for (std::size_t i = seen; i < modals.Seen().size(); ++i) {
             const SeenBox& box = modals.Seen()[i];
-            const bool warning = box.icon == QMessageBox::Warning;
-            if (!warning && box.icon != QMessageBox::NoIcon) ADD_FAILURE() << "a box with another icon: " << box.text;
-            snapshot.dialogs.push_back({box.text, box.title, warning ? Dialog::Icon::Warning : Dialog::Icon::None});
+            switch (box.icon) {
+                case QMessageBox::Warning:
+                    snapshot.dialogs.push_back({box.text, box.title, Dialog::Icon::Warning});
+                    break;
+                case QMessageBox::NoIcon: snapshot.dialogs.push_back({box.text, box.title, Dialog::Icon::None}); break;
+                case QMessageBox::Question: {
+                    // As the reference notes a question: its text, then "[yes/no]".
+                    const std::string& no = box.escape_button;
+                    const std::string yes = box.buttons.size() == 2 ? box.buttons[box.buttons[0] == no ? 1 : 0] : "";
+                    snapshot.dialogs.push_back(
+                        {box.text + " [" + yes + "/" + no + "]", box.title, Dialog::Icon::Question});
+                    break;
+                }
+                default: ADD_FAILURE() << "a box with another icon: " << box.text;
+            }
         }
         if (const QtUi* bets = window.ui.Opened(kFormBets)) {
             snapshot.bets = ViewOf(*bets);
