@@ -49,14 +49,16 @@ class ControlId {
 // the handlers set and the user reads and moves through, one item a line. MenuItem:
 // an entry of the window's context menu (and, where the system has one, of its
 // system menu), with a key that chooses it; it has no place in the client area.
-// TextArea: many lines the user types or pastes into ("\n" between them); it
-// reports no change. Table: rows the handlers set, each of cells separated by "\t",
+// TextArea: many lines the user types or pastes into ("\n" between them); one
+// whose row raises Event::Change reports every change of its text as a text box
+// does. Table: rows the handlers set, each of cells separated by "\t",
 // under the column names that its caption gives, separated by "\t" too; the user
 // reads and moves through it row by row.
 enum class ControlKind { Label, TextBox, Button, Note, List, MenuItem, TextArea, Table };
 
 // What a control reports to Form::Dispatch: a button or menu item its clicks (mouse
-// or keyboard), a text box every change of its text; the others nothing.
+// or keyboard), a text box (and a text area whose row says so) every change of its
+// text; the others nothing.
 enum class Event { None, Click, Change };
 
 // What a screen reader says of a control, beside what the toolkit publishes by
