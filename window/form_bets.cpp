@@ -6,6 +6,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/plan.h"
+#include "engine/text.h"
+#include "window/plan_words.h"
+
 namespace {
 
 struct ListOfKind {
@@ -41,6 +45,24 @@ std::string StatusText(const Bets::Reading& reading, const Bets::BetLists& lists
     return text + CountsText(lists) + "\n" + ChanceText(reading.split);
 }
 
+// Whether `text` starts, after blanks, as a line or a draw does: with a digit or a
+// dash, not with a keyword of a plan.
+bool StartsAsLineOrDraw(std::string_view text) {
+    for (text::Char next = text::First(text); next.length > 0; next = text::First(text)) {
+        if (!text::IsBlank(next.code) && !text::IsInvisible(next.code)) {
+            return text::DigitOf(next.code) >= 0 || text::Folded(next.code) == '-';
+        }
+        text.remove_prefix(next.length);
+    }
+    return true;
+}
+
+// Whether `text` is one line, line ends after it aside.
+bool OneLine(std::string_view text) {
+    const std::size_t end = text.find_last_not_of("\r\n");
+    return end == std::string_view::npos || text.substr(0, end + 1).find_first_of("\r\n") == std::string_view::npos;
+}
+
 std::vector<std::string> Items(const std::vector<Bets::Bet>& bets) {
     std::vector<std::string> items;
     items.reserve(bets.size());
@@ -52,12 +74,16 @@ std::vector<std::string> Items(const std::vector<Bets::Bet>& bets) {
 
 void Form_Bets::Open(std::string_view line) {
     ui_.Show();
+    last_line_ = line;
+    // The first line is the main window's line; the conditions under it stay.
+    const std::string text = ui_.Text(BetControl::InputBox);
+    const std::string wanted = std::string(line) + text.substr(std::min(text.find('\n'), text.size()));
     // The box's change works the lists out; the same text as last time notifies
     // nothing on some toolkits, and is worked out here instead.
-    if (ui_.Text(BetControl::InputBox) == line) {
+    if (text == wanted) {
         OnInputBoxChange();
     } else {
-        SetTextInStep(BetControl::InputBox, line);
+        SetTextInStep(BetControl::InputBox, wanted);
     }
     ui_.Focus(BetControl::InputBox);
 }
@@ -72,18 +98,46 @@ void Form_Bets::RunHandler(ControlId control, Event event) {
     }
 }
 
+void Form_Bets::ShowNothing(const std::string& why) {
+    lists_ = {};
+    ui_.SetText(BetControl::GroupsNote, "");
+    ui_.SetText(BetControl::StatusNote, why);
+    ui_.SetItems(BetControl::ConditionsList, {});
+    for (const ListOfKind& kind : kLists) ui_.SetItems(kind.list, {});
+}
+
 void Form_Bets::OnInputBoxChange() {
-    const auto reading = Bets::Read(ui_.Text(BetControl::InputBox));
+    const std::string text = ui_.Text(BetControl::InputBox);
     ui_.SetText(BetControl::CopyNote, "");
-    if (const auto* fault = std::get_if<Bets::Fault>(&reading)) {
-        lists_ = {};
-        ui_.SetText(BetControl::GroupsNote, "");
-        ui_.SetText(BetControl::StatusNote, FaultText(*fault));
+    const auto planned = plan::Read(text);
+    std::optional<Bets::Reading> alone;  // a line or a draw alone
+    if (OneLine(text)) {
+        auto reading = Bets::Read(text);
+        if (const auto* fault = std::get_if<Bets::Fault>(&reading)) {
+            // Meant as a line or a draw and none: the bet list's words.
+            if (std::holds_alternative<plan::Fault>(planned) && StartsAsLineOrDraw(text)) {
+                return ShowNothing(FaultText(*fault));
+            }
+        } else {
+            alone = std::get<Bets::Reading>(std::move(reading));
+        }
+    }
+    if (const auto* fault = std::get_if<plan::Fault>(&planned)) return ShowNothing(PlanFaultText(*fault));
+    const plan::Plan& read_plan = std::get<plan::Plan>(planned);
+    const auto last = Bets::Read(last_line_);
+    const auto sifted = plan::Sift(read_plan, std::get_if<Bets::Reading>(&last));
+    if (const auto* fault = std::get_if<plan::Fault>(&sifted)) return ShowNothing(PlanFaultText(*fault));
+    const plan::Sieve& sieve = std::get<plan::Sieve>(sifted);
+    const plan::Figures figures = plan::Tally(sieve);
+    ui_.SetItems(BetControl::ConditionsList, ConditionTexts(read_plan, sieve, figures));
+    if (alone) {
+        lists_ = Bets::ListBets(alone->split);
+        ui_.SetText(BetControl::GroupsNote, GroupsText(alone->split));
+        ui_.SetText(BetControl::StatusNote, StatusText(*alone, lists_));
     } else {
-        const auto& read = std::get<Bets::Reading>(reading);
-        lists_ = Bets::ListBets(read.split);
-        ui_.SetText(BetControl::GroupsNote, GroupsText(read.split));
-        ui_.SetText(BetControl::StatusNote, StatusText(read, lists_));
+        lists_ = figures.lists;
+        ui_.SetText(BetControl::GroupsNote, PlanSummaryText(read_plan));
+        ui_.SetText(BetControl::StatusNote, PlanStatusText(sieve, figures));
     }
     for (const ListOfKind& kind : kLists) ui_.SetItems(kind.list, Items(lists_.*kind.bets));
 }

@@ -49,9 +49,10 @@ class ControlId {
 // the handlers set and the user reads and moves through, one item a line. MenuItem:
 // an entry of the window's context menu (and, where the system has one, of its
 // system menu), with a key that chooses it; it has no place in the client area.
-// TextArea: many lines the user types or pastes into ("\n" between them); it
-// reports no change; one whose row raises Event::Drop takes files dropped on it
-// (see FileKind). Table: rows the handlers set, each of cells separated by "\t",
+// TextArea: many lines the user types or pastes into ("\n" between them); one
+// whose row raises Event::Change reports every change of its text as a text box
+// does, and one whose row raises Event::Drop takes files dropped on it (see
+// FileKind). Table: rows the handlers set, each of cells separated by "\t",
 // under the column names that its caption gives, separated by "\t" too; the user
 // reads and moves through it row by row. Chart: a picture its form draws through
 // the drawing port (canvas.h) whenever the toolkit asks, which the user reads by
@@ -59,8 +60,9 @@ class ControlId {
 enum class ControlKind { Label, TextBox, Button, Note, List, MenuItem, TextArea, Table, Chart };
 
 // What a control reports to Form::Dispatch: a button or menu item its clicks (mouse
-// or keyboard), a text box every change of its text, a text area that takes files a
-// file dropped on it (UiOps::DroppedFile); the others nothing.
+// or keyboard), a text box (and a text area whose row says so) every change of its
+// text, a text area that takes files a file dropped on it (UiOps::DroppedFile); the
+// others nothing.
 enum class Event { None, Click, Change, Drop };
 
 // What a screen reader says of a control, beside what the toolkit publishes by

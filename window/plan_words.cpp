@@ -106,6 +106,13 @@ std::vector<std::string> ConditionTexts(const plan::Plan& plan, const plan::Siev
     return texts;
 }
 
+std::string PlanSummaryText(const plan::Plan& plan) {
+    std::string text = std::to_string(plan.conditions.size()) + " 个条件";
+    if (plan.tolerance == 0) return text + "，号码要满足每一个。";
+    return text + "，容错 " + std::to_string(plan.tolerance) + "：不满足的条件不超过 " +
+           std::to_string(plan.tolerance) + " 个的号码保留。";
+}
+
 std::string PlanStatusText(const plan::Sieve& sieve, const plan::Figures& figures) {
     std::string text;
     for (const plan::Sifted& sifted : sieve.conditions) {

@@ -20,6 +20,10 @@ std::string KindText(Bets::Kind kind, const plan::KindFigures& figures);
 // condition changes it: "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。……".
 std::string ReturnText();
 
+// How many conditions a plan has and its tolerance: "3 个条件，容错 1：不满足的条件
+//不超过 1 个的号码保留。"
+std::string PlanSummaryText(const plan::Plan& plan);
+
 // "没有条件：1000 个号码全部保留。"
 std::string KeepsAllText();
 

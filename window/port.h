@@ -141,9 +141,11 @@ class UiOps {
     std::string Text(ControlId control) const;
 
     // Afterwards `control` (a text box, text area, note or button) holds and shows
-    // exactly `text`; a chart has it as what a screen reader reads of it. Synchronous: when a text box's text really
-    // changes, its change notification has been delivered to Form::Dispatch and has run to its end before this returns.
-    // Whether setting the text a box already holds notifies is the toolkit's affair.
+    // exactly `text`; a chart has it as what a screen reader reads of it.
+    // Synchronous: when a text box's text really changes (or a text area's whose
+    // row raises Event::Change), its change notification has been delivered to
+    // Form::Dispatch and has run to its end before this returns. Whether setting
+    // the text a box already holds notifies is the toolkit's affair.
     void SetText(ControlId control, std::string_view text);
 
     // The list or table `list` shows `items` from now on, one a line (a table's

@@ -17,7 +17,10 @@ MemoryUi::MemoryUi(SameText same_text, const WindowLayout& layout)
     for (const ControlLayout& row : layout.controls) texts_.at(row.id.Index()) = row.caption;
 }
 
-bool MemoryUi::IsTextBox(ControlId control) const { return Layout().Row(control).kind == ControlKind::TextBox; }
+bool MemoryUi::ReportsChanges(ControlId control) const {
+    const ControlLayout& row = Layout().Row(control);
+    return row.kind == ControlKind::TextBox || (row.kind == ControlKind::TextArea && row.raises == Event::Change);
+}
 
 bool MemoryUi::TakesTyping(ControlId control) const {
     const ControlKind kind = Layout().Row(control).kind;
@@ -159,7 +162,7 @@ void MemoryUi::SetControlText(ControlId control, std::string_view text) {
     std::string& held = texts_.at(control.Index());
     const bool changed = held != text;
     held = text;
-    if (IsTextBox(control) && (changed || same_text_ == SameText::Notifies)) Deliver(control, Event::Change);
+    if (ReportsChanges(control) && (changed || same_text_ == SameText::Notifies)) Deliver(control, Event::Change);
 }
 
 void MemoryUi::SetListItems(ControlId list, const std::vector<std::string>& items) { items_.at(list.Index()) = items; }

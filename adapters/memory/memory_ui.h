@@ -136,7 +136,7 @@ class MemoryUi : public UiOps {
 
   private:
     void ChangeByUser(ControlId box, std::string text);
-    bool IsTextBox(ControlId control) const;
+    bool ReportsChanges(ControlId control) const;
     // A text box or text area: keys and pastes go into it.
     bool TakesTyping(ControlId control) const;
 

@@ -92,11 +92,16 @@ TEST(FormBets, BadInputIsNamedAndLosesNothing) {
     Program program;
     MemoryUi& bets = program.OpenBets();
     EXPECT_EQ(bets.Text(BetControl::InputBox), "") << "opened on an empty result box";
-    EXPECT_EQ(bets.Text(BetControl::StatusNote),
-              "没有输入。请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。");
+    // No condition at all keeps every number, and says so.
+    EXPECT_TRUE(bets.Text(BetControl::StatusNote).starts_with("没有条件：1000 个号码全部保留。\n直选 1000 注 2000 元"))
+        << bets.Text(BetControl::StatusNote);
+    EXPECT_EQ(bets.Items(BetControl::StraightList).size(), 1000u);
 
     bets.Type("1 2");
     EXPECT_EQ(bets.Text(BetControl::InputBox), "1 2");
+    EXPECT_EQ(bets.Text(BetControl::StatusNote),
+              "“1 2”里有 2 个数字，开奖号要三个数字。请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。")
+        << "a line or a draw alone is named in the bet list's words";
     EXPECT_EQ(bets.Text(BetControl::GroupsNote), "");
     EXPECT_TRUE(bets.Items(BetControl::StraightList).empty());
     bets.Type(" 3");
@@ -156,13 +161,54 @@ TEST(FormBets, TabGoesRoundTheBetWindowOnly) {
     Program program;
     MemoryUi& bets = program.OpenBets();
     const std::vector<ControlId> expected = {
-        BetControl::SeparatorButton, BetControl::StraightList, BetControl::CopyStraight, BetControl::Group3List,
-        BetControl::CopyGroup3,      BetControl::Group6List,   BetControl::CopyGroup6,   BetControl::InputBox};
+        BetControl::ConditionsList, BetControl::SeparatorButton, BetControl::StraightList,
+        BetControl::CopyStraight,   BetControl::Group3List,      BetControl::CopyGroup3,
+        BetControl::Group6List,     BetControl::CopyGroup6,      BetControl::InputBox};
     for (const ControlId control : expected) {
         bets.Tab();
         EXPECT_EQ(bets.Focused(), control);
     }
     EXPECT_EQ(program.ui.Focused(), Control::Text1) << "the main window keeps its focus";
+}
+
+// Conditions one a line under the main window's line: the lists of the whole plan,
+// each condition's two figures, and 断组 上期 as the main window's line. The cuts
+// 36-874-01259 and 019-456-2378 keep 820 and 784 numbers alone and 658 together:
+// without the first the plan keeps 784 (126 more), without the second 820 (162).
+TEST(FormBets, APlanOfConditionsUnderTheLine) {
+    Program program;
+    program.CutGroup("123");
+    MemoryUi& bets = program.OpenBets();
+    ASSERT_EQ(bets.Text(BetControl::InputBox), "36-874-01259");
+    bets.PressEnter();
+    bets.Type("019-456-2378");
+    EXPECT_EQ(bets.Items(BetControl::StraightList).size(), 658u);
+    EXPECT_EQ(bets.Items(BetControl::ConditionsList),
+              (std::vector<std::string>{"第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 126 个",
+                                        "第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 162 个"}));
+    EXPECT_EQ(bets.Text(BetControl::GroupsNote), "2 个条件，号码要满足每一个。");
+    EXPECT_TRUE(bets.Text(BetControl::StatusNote).starts_with("直选 658 注 1316 元，随机开奖中直选的机会 65.8%\n"))
+        << bets.Text(BetControl::StatusNote);
+
+    // The main window's next line replaces the first line; the conditions stay.
+    program.ui.Click(Control::Command1);
+    program.CutGroup("000");
+    program.OpenBets();
+    EXPECT_EQ(bets.Text(BetControl::InputBox), "09-145-23678\n019-456-2378");
+
+    // 断组 上期 is the main window's line: with it alone, the bets of 09-145-23678.
+    bets.Click(BetControl::InputBox);
+    while (!bets.Text(BetControl::InputBox).empty()) bets.Backspace();
+    bets.Paste("断组 上期");
+    EXPECT_EQ(bets.Items(BetControl::StraightList).size(), 820u);
+    EXPECT_EQ(bets.Items(BetControl::ConditionsList),
+              std::vector<std::string>{"第 1 行 断组 上期（09-145-23678）：单独保留 820 个号码，去掉它多保留 180 个"});
+
+    // A line that is no condition: one sentence naming it, no bets, the text kept.
+    bets.Paste("\n和值 30");
+    EXPECT_TRUE(bets.Items(BetControl::StraightList).empty());
+    EXPECT_TRUE(bets.Text(BetControl::StatusNote).starts_with("第 2 行：")) << bets.Text(BetControl::StatusNote);
+    EXPECT_EQ(bets.Text(BetControl::InputBox), "断组 上期\n和值 30");
 }
 
 }  // namespace
