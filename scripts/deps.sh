@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, only those missing.
-#   deps.sh run    what building and starting the Linux program needs
+#   deps.sh run      what building and starting the Linux program needs
 #   deps.sh web      what building the browser page needs
 #   deps.sh release  what scripts/release.sh needs to build every download
 #   deps.sh test     what building everything and running every test needs; also the
@@ -22,6 +22,7 @@ release_packages=(
   g++-mingw-w64-x86-64                # DuanZu.exe and duanzu-cli.exe
   dpkg-dev                            # the .deb: dpkg-shlibdeps and dpkg-deb
   git zip                             # the commit it is built from; the page's archive
+  faketime                            # release.sh --check: the second build at another date
 )
 test_packages=(
   "${release_packages[@]}"
@@ -35,11 +36,11 @@ test_packages=(
   wine64 fonts-wqy-microhei           # running the Windows program and its tests
   python3 python3-pefile icoutils imagemagick  # checking and making the .exe's resources
   appstream lintian                   # checking the metainfo file and the .deb
-  faketime                            # the reproducibility check's second build at another date
 )
 # Installed without the packages they recommend: diffoscope's recommendations reach
-# from ffmpeg to R. The check needs only its archive, text and binary comparisons.
-test_lean_packages=(
+# from ffmpeg to R. release.sh --check needs only its archive, text and binary
+# comparisons.
+release_lean_packages=(
   diffoscope-minimal                  # where two release builds differ
 )
 
@@ -47,8 +48,8 @@ lean=()
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  release) wanted=("${release_packages[@]}") ;;
-  test) wanted=("${test_packages[@]}"); lean=("${test_lean_packages[@]}") ;;
+  release) wanted=("${release_packages[@]}"); lean=("${release_lean_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}"); lean=("${release_lean_packages[@]}") ;;
   *) echo "usage: $0 run|release|test|web" >&2; exit 2 ;;
 esac
 
