@@ -31,6 +31,10 @@ scripts/deps.sh release
 # folder, a year and a month later (faketime), in another time zone and locale, with
 # umask 077 and, for root, as the user nobody; then the two dist/ folders compared.
 if [ "$check" = true ]; then
+  if ! git rev-parse --verify --quiet HEAD >/dev/null; then
+    echo "The check clones this tree: it needs a git checkout" >&2
+    exit 1
+  fi
   scratch="$PWD/build/repro"
   rm -rf "$scratch"
   mkdir -p "$scratch"
