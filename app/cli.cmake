@@ -4,7 +4,7 @@
 add_executable(duanzu-cli main_cli.cpp cli/cli.cpp cli/cli.h cli/cli_files.cpp cli/cli_files.h cli/cli_json.cpp
                           cli/cli_json.h)
 target_link_libraries(duanzu-cli PRIVATE window nlohmann_json::nlohmann_json)
-target_compile_definitions(duanzu-cli PRIVATE DUANZU_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(duanzu-cli PRIVATE DUANZU_VERSION="${DUANZU_VERSION}")
 if(WIN32)
   # One self-contained console program, as DuanZu.exe (win32.cmake): the runtime
   # linked in, stripped in release builds. CommandLineToArgvW is in shell32.

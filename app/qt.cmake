@@ -96,6 +96,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "The window is in Simplified Chinese. It opens no connections; the history"
        "of draws it is given is kept in ~/.local/share/duanzu for the next start.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${duanzu_homepage}")
+# The version every download names (cmake/version.cmake), as the changelog's heading
+# names it; the metainfo and the manual pages name the release it is built on.
+set(CPACK_PACKAGE_VERSION "${DUANZU_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

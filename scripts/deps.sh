@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, only those missing.
-#   deps.sh run    what building and starting the Linux program needs
-#   deps.sh web    what building the browser page needs
-#   deps.sh test   what building everything and running every test needs; also the
-#                  browser tests' node packages (npm ci in tests/adapters/web)
+#   deps.sh run      what building and starting the Linux program needs
+#   deps.sh web      what building the browser page needs
+#   deps.sh release  what scripts/release.sh needs to build every download
+#   deps.sh test     what building everything and running every test needs; also the
+#                    browser tests' node packages (npm ci in tests/adapters/web)
 set -euo pipefail
 
 run_packages=(
@@ -17,9 +18,16 @@ web_packages=(
   nlohmann-json3-dev                  # JSON: pasted histories (header-only, built in)
   emscripten                          # the browser page (WebAssembly)
 )
-test_packages=(
+release_packages=(
   "${run_packages[@]}"
   "${web_packages[@]}"
+  g++-mingw-w64-x86-64                # DuanZu.exe and duanzu-cli.exe
+  dpkg-dev                            # the .deb: dpkg-shlibdeps and dpkg-deb
+  git zip                             # the commit it is built from; the page's archive
+  faketime                            # release.sh --check: the second build at another date
+)
+test_packages=(
+  "${release_packages[@]}"
   chromium                            # the browser the page's tests drive
   googletest libgtest-dev libbenchmark-dev libxdamage-dev libxtst-dev  # tests, benchmarks (the X probes)
   strace valgrind                     # the start-up benchmark's system calls and instruction counts
@@ -27,17 +35,24 @@ test_packages=(
   clang-format clang-tidy             # the style check
   xvfb xauth xdotool xclip x11-utils  # a real X server for the end-to-end tests
   at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0  # the accessibility tree
-  g++-mingw-w64-x86-64                # the Windows cross build
   wine64 fonts-wqy-microhei           # running the Windows program and its tests
   python3 python3-pefile icoutils imagemagick  # checking and making the .exe's resources
   appstream lintian                   # checking the metainfo file and the .deb
 )
+# Installed without the packages they recommend: diffoscope's recommendations reach
+# from ffmpeg to R. release.sh --check needs only its archive, text and binary
+# comparisons.
+release_lean_packages=(
+  diffoscope-minimal                  # where two release builds differ
+)
 
+lean=()
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test|web" >&2; exit 2 ;;
+  release) wanted=("${release_packages[@]}"); lean=("${release_lean_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}"); lean=("${release_lean_packages[@]}") ;;
+  *) echo "usage: $0 run|release|test|web" >&2; exit 2 ;;
 esac
 
 # emcc and the browser tests run under node. A node that is already installed (for
@@ -47,19 +62,34 @@ if [ "$1" != run ] && ! command -v node >/dev/null; then
   wanted+=(nodejs npm)
 fi
 
-missing=()
-for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# The packages of the list named by $1 that are not installed.
+missing_of() {
+  local -n packages=$1
+  missing=()
+  for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+}
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+updated=false
+# Installs the missing packages of the list named by $1, with apt-get's options $2...
+install_missing() {
+  local list=$1
+  shift
+  missing_of "$list"
+  [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+  if [ "$updated" = false ]; then
+    "${sudo[@]}" apt-get update -qq
+    updated=true
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$@" "${missing[@]}" >/dev/null
+}
+install_missing wanted
+install_missing lean --no-install-recommends
 
 # The browser tests' driver, puppeteer-core, exactly as package-lock.json pins it;
 # it brings no browser (the tests use Debian's chromium).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Linux build (engine, handlers, Qt
-# program), the Windows cross build (DuanZu.exe, tested under Wine) and the
-# browser page (WebAssembly, tested in Chromium).
+# program), the Windows cross build (DuanZu.exe, tested under Wine), the
+# browser page (WebAssembly, tested in Chromium) and the downloads, built twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -40,6 +40,12 @@ ctest --test-dir build/windows --output-on-failure
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=ON -DDUANZU_WERROR=ON
 cmake --build build/web
 ctest --test-dir build/web --output-on-failure
+
+# The downloads built twice by scripts/release.sh, from two clean clones that differ
+# in folder, date, time zone, locale, umask and user: DuanZu.exe, duanzu-cli.exe, the
+# page's zip and the .deb must come out byte for byte the same; diffoscope shows
+# where a file differs.
+scripts/release.sh --check
 
 # Formatting and clang-tidy on the code of the three builds (.clang-format, .clang-tidy).
 scripts/check-style.sh build/linux build/windows build/web

@@ -2,7 +2,9 @@
 """Makes the .deb of a build tree with CPack, in a scratch folder, and checks it as
 Debian would: lintian must find no error and no warning (its infos are printed, not
 judged), and the release the package names in its control file, its changelog and
-its metainfo must be one release on one day.
+its metainfo must be one release on one day: the package and the changelog name one
+version, the metainfo that version or, for a build of a commit that is not the
+release's tag, the release it is built on (1.0.0 of 1.0.0+g1a2b3c4).
 
 Usage: package_check.py CPACK_COMMAND BUILD_DIR
 """
@@ -77,7 +79,8 @@ def main():
             changelog_day = email.utils.parsedate_to_datetime(trailer.group(1)).date().isoformat() if trailer else None
             release_version = release.get("version") if release is not None else None
             release_day = release.get("date") if release is not None else None
-            if not version or len({version, changelog_version, release_version}) != 1:
+            on_release = release_version is not None and version.startswith(release_version + "+g")
+            if not version or version != changelog_version or (release_version != version and not on_release):
                 failures.append(f"the release differs: package {version!r}, changelog {changelog_version!r}, "
                                 f"metainfo {release_version!r}")
             if changelog_day is None or changelog_day != release_day:

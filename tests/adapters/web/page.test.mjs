@@ -1,7 +1,7 @@
 // The page in Debian's Chromium, driven with real keyboard, mouse, touch and input
 // method events: start-up and layout, the keyboard flow, the commands, the modal
 // boxes, bad input, the offline copy, a phone's screen, and the page's policy.
-//   SITE=.../site REFERENCE=.../reference.json SCREENSHOTS=dir node --test page.test.mjs
+//   SITE=.../site REFERENCE=.../reference.json SCREENSHOTS=dir VERSION=1.0.0 node --test page.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -90,6 +90,8 @@ test('start-up: the caption, the client area centred, the focus in Text1', async
   assert.equal(facts.scrolls, false, 'nothing to scroll');
   assert.equal(await focusName(page), 'Text1');
   assert.deepEqual(await boxes(page), ['', '', '', '']);
+  // The version of the download, as the programs name it (VERSION, from CMake).
+  assert.equal(await page.$eval('#version', (note) => note.textContent), `段组 ${process.env.VERSION}`);
   await done();
 });
 

@@ -2,7 +2,10 @@
 """Checks the built DuanZu.exe: a 64-bit GUI program that imports only Windows' own
 DLLs, with the application icon, the manifest and the version information.
 
-usage: check_resources.py DuanZu.exe duanzu.ico WEB_ADDRESS
+usage: check_resources.py DuanZu.exe duanzu.ico WEB_ADDRESS VERSION
+
+VERSION is the version the build names (cmake/version.cmake), which the product
+version string must be.
 """
 import re
 import struct
@@ -109,7 +112,7 @@ def check_icon(pe, ico_path):
         check(blob == expected_images[index], f"icon image {index + 1} differs from {ico_path}")
 
 
-def check_version(pe, web_address):
+def check_version(pe, web_address, version):
     fixed = pe.VS_FIXEDFILEINFO[0]
     check((fixed.FileVersionMS, fixed.FileVersionLS) == (0x10000, 0), "file version is not 1.0.0.0")
     check((fixed.ProductVersionMS, fixed.ProductVersionLS) == (0x10000, 0), "product version is not 1.0.0.0")
@@ -135,10 +138,13 @@ def check_version(pe, web_address):
         "InternalName": "DuanZu",
         "OriginalFilename": "DuanZu.exe",
         "ProductName": "DuanZu",
-        "ProductVersion": "1.00",
+        "ProductVersion": version,
     }
     strings = {key.decode(): value.decode() for key, value in tables[0].entries.items()} if tables else {}
     check(strings == expected, f"version strings {strings}, expected {expected}")
+    # The release 1.0.0, with the commit of a build that is not its tagged commit.
+    check(re.fullmatch(r"1\.0\.0(\+g[0-9a-f]{7})?", version) is not None,
+          f"the build names version {version!r}, expected 1.0.0 or 1.0.0+g and a commit")
 
 
 def check_manifest(pe):
@@ -153,12 +159,12 @@ def check_manifest(pe):
 
 
 def main():
-    exe_path, ico_path, web_address = sys.argv[1:4]
+    exe_path, ico_path, web_address, version = sys.argv[1:5]
     pe = pefile.PE(exe_path)
     check_program(pe)
     check_languages(pe)
     check_icon(pe, ico_path)
-    check_version(pe, web_address)
+    check_version(pe, web_address, version)
     check_manifest(pe)
     for failure in failures:
         print("FAIL:", failure)
