@@ -1,6 +1,8 @@
-// The back-test of the cut on a history: for each draw and the draw after it, the
+// The back-test of a plan on a history: for each draw and the draw after it, the
 // cut-group line of the first as the main window works it out, and whether the next
-// draw kept that cut; then how often it held against how often chance would hold it.
+// draw fell among the numbers the plan keeps, its cut being 断组 上期 (by default
+// the plan is that cut alone); then how often it held against how often chance
+// would hold it.
 #pragma once
 
 #include <array>
@@ -12,6 +14,7 @@
 
 #include "engine/bets.h"
 #include "engine/history.h"
+#include "engine/plan.h"
 
 namespace backtest {
 
@@ -39,8 +42,10 @@ struct Row {
     std::string line;      // the cut of the draw
     bool complete = true;  // false: "无法段组！" for the draw
     Digits next{};
-    bool kept = false;  // whether the next draw kept the cut
+    bool kept = false;  // whether the next draw kept the cut, or fell in the plan's 直选 list
+    // The chance that a random draw does: the numbers kept, in thousandths.
     int chance_permille = 0;
+    std::vector<int> broken = {};  // the lines of the plan's conditions the next draw fails
     double Chance() const { return chance_permille / 1000.0; }
 };
 
@@ -113,8 +118,11 @@ Against AgainstChance(std::span<const Row> rows, int kept);
 // The summary of `rows`, oldest first.
 Summary Summarise(std::span<const Row> rows);
 
-// The back-test of `history` (one row fewer than draws, none for less than two).
-// Linear in the draws.
+// The back-test of `history` (one row fewer than draws, none for less than two):
+// of the cut alone, and of `plan`, whose 断组 上期 is each row's own draw. The cut
+// alone gives the same rows as the plan "断组 上期" but for `broken`, which it leaves
+// empty. Linear in the draws.
 Result Run(const history::History& history);
+Result Run(const history::History& history, const plan::Plan& plan);
 
 }  // namespace backtest

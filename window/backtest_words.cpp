@@ -192,35 +192,47 @@ std::array<std::string, 6> RowCells(const backtest::Row& row) {
     };
 }
 
-std::vector<std::string> RowLines(const backtest::Result& result) {
+std::string BrokenText(const std::vector<int>& broken) {
+    if (broken.empty()) return {};
+    std::string text = "第 ";
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        if (i > 0) text += "、";
+        text += std::to_string(broken[i]);
+    }
+    return text + " 行";
+}
+
+std::vector<std::string> RowLines(const backtest::Result& result, Columns columns) {
     std::vector<std::string> lines;
     lines.reserve(result.rows.size());
     // Each line made at its size with plain copies: a table holds thousands, and on
     // the page each call that may throw here costs a trip through JavaScript.
     for (std::size_t at = result.rows.size(); at-- > 0;) {
         const auto cells = RowCells(result.rows[at]);
-        std::size_t size = cells.size() - 1;
+        const std::string broken = columns == Columns::Plan ? BrokenText(result.rows[at].broken) : std::string();
+        std::size_t size = cells.size() - 1 + (columns == Columns::Plan ? broken.size() + 1 : 0);
         for (const std::string& cell : cells) size += cell.size();
         std::string& line = lines.emplace_back(size, '\t');
         char* out = line.data();
         for (const std::string& cell : cells) out = std::copy(cell.begin(), cell.end(), out) + 1;
+        if (columns == Columns::Plan) std::copy(broken.begin(), broken.end(), out);
     }
     return lines;
 }
 
 namespace {
 
-std::string Copied(const backtest::Result& result, const std::vector<std::string>& summary) {
+std::string Copied(const backtest::Result& result, const std::vector<std::string>& summary, Columns columns) {
     std::string text;
     for (const std::string& line : summary) text += line + "\n";
     text += "\n";
-    text.append(kRowsHeader).append("\n");
-    for (const std::string& line : RowLines(result)) text += line + "\n";
+    text.append(columns == Columns::Plan ? kPlanRowsHeader : kRowsHeader).append("\n");
+    for (const std::string& line : RowLines(result, columns)) text += line + "\n";
     return text;
 }
 
 }  // namespace
 
-std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
-    return Copied(result, SummaryLines(result, skipped));
+std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped, Columns columns) {
+    return Copied(result, SummaryLines(result, skipped), columns);
 }

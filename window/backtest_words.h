@@ -43,15 +43,25 @@ std::vector<std::string> Warnings(const backtest::Result& result, const std::vec
 // The table's columns, separated by tabs: the back-test window's table and the
 // copied text name them alike.
 inline constexpr std::string_view kRowsHeader = "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会";
+// The columns of a plan's back-test: what the window always shows, with the
+// conditions each next draw failed.
+inline constexpr std::string_view kPlanRowsHeader = "期号\t开奖号\t断组\t下期开奖号\t成立\t成立机会\t不满足的条件";
 
 // The cells of a row in the order of kRowsHeader: "2024001", "1 2 3", "36-874-01259",
 // "4 5 6", "不成立", "82.0%". Draws are written with blanks between the digits, so
 // a spreadsheet keeps "0 1 2" as it is and a screen reader says the digits one by one.
 std::array<std::string, 6> RowCells(const backtest::Row& row);
 
+// The conditions a row's next draw failed: "第 2 行", "第 1、3 行", "" for none.
+std::string BrokenText(const std::vector<int>& broken);
+
+// Which columns the rows have: those of kRowsHeader, or of kPlanRowsHeader.
+enum class Columns { Cut, Plan };
+
 // Every row's cells joined by tabs, newest first: the lines of the table.
-std::vector<std::string> RowLines(const backtest::Result& result);
+std::vector<std::string> RowLines(const backtest::Result& result, Columns columns = Columns::Cut);
 
 // What the copy button copies: the summary lines, a blank line, the header and the
 // rows newest first, cells separated by tabs, every line ending in "\n".
-std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped);
+std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped,
+                     Columns columns = Columns::Cut);

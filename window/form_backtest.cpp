@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "window/backtest_words.h"
+#include "window/plan_words.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void Form_Backtest::RunHandler(ControlId control, Event event) {
     if (event != Event::Click) return;
     switch (control.As<BacktestControl>()) {
         case BacktestControl::RunButton: return OnRunButtonClick();
+        case BacktestControl::UseBetsPlanButton: return OnUseBetsPlanButtonClick();
         case BacktestControl::OpenFileButton: return OnOpenFileButtonClick();
         case BacktestControl::OrderButton: return OnOrderButtonClick();
         case BacktestControl::RestoreButton: return OnRestoreButtonClick();
@@ -58,6 +60,7 @@ void Form_Backtest::RunHandler(ControlId control, Event event) {
 }
 
 void Form_Backtest::LoadKept() {
+    if (std::optional<plan::Plan> read = ReadPlan()) plan_ = *std::move(read);
     const kept::Status status = kept_.Look();
     if (status.standing == kept::Standing::Kept) {
         ui_.SetText(BacktestControl::HistoryBox, history::Normalised(status.history));
@@ -97,7 +100,28 @@ std::optional<kept::Done> Form_Backtest::RunChange(Change change) {
     return done;
 }
 
+std::optional<plan::Plan> Form_Backtest::ReadPlan() {
+    auto read = plan::Read(ui_.Text(BacktestControl::PlanBox));
+    if (const auto* fault = std::get_if<plan::Fault>(&read)) {
+        ui_.SetText(BacktestControl::SummaryNote, "回测的条件" + PlanFaultText(*fault) + "没有回测，什么都没有改变。");
+        return std::nullopt;
+    }
+    return std::get<plan::Plan>(std::move(read));
+}
+
+void Form_Backtest::OnUseBetsPlanButtonClick() {
+    const std::string plan = bets_plan_ ? bets_plan_() : std::string();
+    if (plan.empty()) {
+        ui_.SetText(BacktestControl::SummaryNote, "断组投注窗口里还没有条件：先打开它，写好条件。");
+        return;
+    }
+    ui_.SetText(BacktestControl::PlanBox, plan);
+}
+
 void Form_Backtest::OnRunButtonClick() {
+    std::optional<plan::Plan> read_plan = ReadPlan();
+    if (!read_plan) return;
+    plan_ = *std::move(read_plan);
     const auto imported = history::Import(ui_.Text(BacktestControl::HistoryBox), order_);
     if (const auto* fault = std::get_if<history::Fault>(&imported)) {
         ui_.SetText(BacktestControl::SummaryNote, FaultSentence(*fault));
@@ -110,7 +134,7 @@ void Form_Backtest::OnRunButtonClick() {
 }
 
 void Form_Backtest::Show(const history::History& history) {
-    result_ = backtest::Run(history);
+    result_ = backtest::Run(history, plan_);
     history_ = history;
     record_ = {charts::Newest(result_.rows.size(), record_.width), true, record_.width};
     trend_ = {charts::Newest(history_.draws.size(), trend_.width), true, trend_.width};
@@ -125,7 +149,7 @@ void Form_Backtest::Show(const history::History& history) {
     skipped.reserve(history.skipped.size());
     for (const history::Skipped& line : history.skipped) skipped.push_back(SkippedSentence(line));
     ui_.SetItems(BacktestControl::SkippedList, skipped);
-    ui_.SetItems(BacktestControl::RowsTable, RowLines(result_));  // newest first
+    ui_.SetItems(BacktestControl::RowsTable, RowLines(result_, Columns::Plan));  // newest first
 }
 
 void Form_Backtest::TakeFile(const ChosenFile& file) {
@@ -190,7 +214,7 @@ void Form_Backtest::OnForgetButtonClick() {
     RunChange([&](std::optional<std::uint32_t> consent) { return kept_.Forget(consent); });
 }
 
-void Form_Backtest::OnCopyButtonClick() { ui_.CopyToClipboard(CopyText(result_, skipped_)); }
+void Form_Backtest::OnCopyButtonClick() { ui_.CopyToClipboard(CopyText(result_, skipped_, Columns::Plan)); }
 
 void Form_Backtest::OnSaveChartButtonClick() {
     if (result_.rows.empty()) {

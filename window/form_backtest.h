@@ -4,11 +4,13 @@
 // into the one the program keeps (kept_history.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/backtest.h"
 #include "engine/history.h"
+#include "engine/plan.h"
 #include "window/backtest_layout.h"
 #include "window/charts.h"
 #include "window/form.h"
@@ -16,7 +18,9 @@
 
 class Form_Backtest : public Form {
   public:
-    explicit Form_Backtest(UiOps& ui) : Form(ui), kept_(ui.Kept()) {}
+    // `bets_plan` gives the bet window's plan, to be tested here ("" when it has none).
+    Form_Backtest(UiOps& ui, std::function<std::string()> bets_plan)
+        : Form(ui), kept_(ui.Kept()), bets_plan_(std::move(bets_plan)) {}
 
     // Shows the window. The first time, the kept history is read back into the box
     // and tested; a kept file that does not read back is set aside, and the window
@@ -29,10 +33,12 @@ class Form_Backtest : public Form {
     void OnPaintChart(ControlId chart, canvas::Canvas& canvas, double width, double height) override;
     void OnMoveInChart(ControlId chart, const ChartInput& input) override;
 
-    // Reads the history box and tests it. A history that cannot be taken changes
-    // nothing but the summary, which says why; one that can is shown and merged into
-    // the kept history.
+    // Reads the history box and tests it with the plan in the plan box. A history
+    // or plan that cannot be taken changes nothing but the summary, which says why;
+    // a history that can is shown and merged into the kept history.
     void OnRunButtonClick();
+    // The bet window's plan into the plan box.
+    void OnUseBetsPlanButtonClick();
     // A file from the toolkit's dialog, or dropped on the box, goes into the box and
     // is tested.
     void OnOpenFileButtonClick();
@@ -54,6 +60,8 @@ class Form_Backtest : public Form {
     void LoadKept();
     void TakeFile(const ChosenFile& file);
     void Show(const history::History& history);
+    // The plan in the plan box, or why it is none: the summary says so.
+    std::optional<plan::Plan> ReadPlan();
     // Runs a change of the kept history, asking the user each question it has;
     // the store note says what came of it. The outcome when it was done.
     template <typename Change>
@@ -70,6 +78,8 @@ class Form_Backtest : public Form {
     std::size_t RowsOf(ControlId chart) const;
 
     kept::KeptHistory kept_;
+    std::function<std::string()> bets_plan_;
+    plan::Plan plan_;           // the plan of the last back-test
     history::History history_;  // the draws last tested
     ChartState record_;
     ChartState trend_;

@@ -88,6 +88,15 @@ void Form_Bets::Open(std::string_view line) {
     ui_.Focus(BetControl::InputBox);
 }
 
+std::string Form_Bets::PlanForBacktest() const {
+    std::string text = ui_.Text(BetControl::InputBox);
+    const std::size_t first_end = std::min(text.find('\n'), text.size());
+    if (!last_line_.empty() && std::string_view(text).substr(0, first_end) == last_line_) {
+        text.replace(0, first_end, "断组 上期");
+    }
+    return text;
+}
+
 void Form_Bets::RunHandler(ControlId control, Event event) {
     const auto named = control.As<BetControl>();
     if (event == Event::Change && named == BetControl::InputBox) return OnInputBoxChange();

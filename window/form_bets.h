@@ -23,6 +23,10 @@ class Form_Bets : public Form {
     // the lists follow. It is also the plan's last draw (断组 上期).
     void Open(std::string_view line);
 
+    // The box's plan for a back-test: its first line, the main window's line, as
+    // 断组 上期 (each tested draw's own cut); "" for an empty box.
+    std::string PlanForBacktest() const;
+
   private:
     void RunHandler(ControlId control, Event event) override;
 

@@ -85,6 +85,9 @@ void Form_Dz::OnMenuBetsClick() {
 }
 
 void Form_Dz::OnMenuBacktestClick() {
-    if (!backtest_) backtest_ = std::make_unique<Form_Backtest>(ui_.OpenWindow(kFormBacktest));
+    if (!backtest_) {
+        backtest_ = std::make_unique<Form_Backtest>(
+            ui_.OpenWindow(kFormBacktest), [this] { return bets_ ? bets_->PlanForBacktest() : std::string(); });
+    }
     backtest_->Open();
 }

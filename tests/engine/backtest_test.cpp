@@ -142,6 +142,49 @@ TEST(Run, WorksEachRowAndTheSummaryOfAHistory) {
     }
 }
 
+plan::Plan PlanOf(std::string_view text) { return std::get<plan::Plan>(plan::Read(text)); }
+
+// The plan "断组 上期" is the cut alone: the same rows and figures, each row not kept
+// breaking line 1.
+TEST(RunPlan, TheLastDrawsCutAloneIsTheBackTestOfTheCut) {
+    for (const WorkedHistory& worked : kWorkedHistories) {
+        SCOPED_TRACE(worked.name);
+        const history::History history = HistoryOf(worked.draws);
+        const backtest::Result cut = backtest::Run(history);
+        const backtest::Result planned = backtest::Run(history, PlanOf("断组 上期"));
+        ASSERT_EQ(planned.rows.size(), cut.rows.size());
+        for (std::size_t i = 0; i < cut.rows.size(); ++i) {
+            EXPECT_TRUE(SameRow(planned.rows[i], cut.rows[i]));
+            EXPECT_EQ(planned.rows[i].broken, cut.rows[i].kept ? std::vector<int>{} : std::vector<int>{1});
+        }
+        EXPECT_EQ(planned.summary.kept, cut.summary.kept);
+        EXPECT_EQ(planned.summary.chance.p_low, cut.summary.chance.p_low);
+    }
+}
+
+// 1 2 3 → 4 5 6 → 0 0 0 → 9 9 8 under "断组 上期" and "和值 10-18": 4 5 6 (sum 15)
+// breaks only the cut of 1 2 3; 0 0 0 (sum 0) and 9 9 8 (sum 26) keep their cuts and
+// break the sum. With 容错 1 every row fails one condition at most and is kept. A
+// plan without 断组 上期 keeps the same numbers on every row: 和值 10-18 alone keeps
+// 615 of the 1000 (each sum from 10 to 18 counted: 63 69 73 75 75 73 69 63 55).
+TEST(RunPlan, SaysWhichConditionsEachNextDrawBroke) {
+    const history::History history = HistoryOf({{1, 2, 3}, {4, 5, 6}, {0, 0, 0}, {9, 9, 8}});
+    const backtest::Result strict = backtest::Run(history, PlanOf("断组 上期\n和值 10-18"));
+    ASSERT_EQ(strict.rows.size(), 3u);
+    EXPECT_EQ(strict.rows[0].broken, std::vector<int>{1});
+    EXPECT_EQ(strict.rows[1].broken, std::vector<int>{2});
+    EXPECT_EQ(strict.rows[2].broken, std::vector<int>{2});
+    EXPECT_EQ(strict.summary.kept, 0);
+
+    const backtest::Result tolerant = backtest::Run(history, PlanOf("断组 上期\n和值 10-18\n容错 1"));
+    EXPECT_EQ(tolerant.summary.kept, 3);
+    EXPECT_EQ(tolerant.rows[1].broken, std::vector<int>{2}) << "broken under 容错 too";
+
+    const backtest::Result sums = backtest::Run(history, PlanOf("和值 10-18"));
+    for (const Row& row : sums.rows) EXPECT_EQ(row.chance_permille, 615);
+    EXPECT_EQ(sums.summary.kept, 1);
+}
+
 TEST(Run, KeepsThePeriodOfEachRowsDraw) {
     history::History history = HistoryOf({{1, 2, 3}, {4, 5, 6}});
     history.draws[0].period = "2024001";

@@ -23,9 +23,9 @@ using Program = MemoryProgram;
 //   0 0 0 gives 09-145-23678; 9 9 8 takes G1 and G3 only: kept.
 // Every line has groups of 2, 3 and 5 digits: 82.0 % each.
 const std::vector<std::string> kWorkedRows = {
-    "\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%",
-    "\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%",
-    "\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%",
+    "\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%\t",
+    "\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\t",
+    "\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\t第 1 行",
 };
 
 TEST(FormBacktest, TestsThePastedHistoryNewestFirstAndKeepsIt) {
@@ -48,7 +48,7 @@ TEST(FormBacktest, TestsThePastedHistoryNewestFirstAndKeepsIt) {
 
     window.Click(BacktestControl::CopyButton);
     const std::string& copied = window.Clipboard();
-    EXPECT_NE(copied.find("期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会\n" + kWorkedRows[0] + "\n"),
+    EXPECT_NE(copied.find("期号\t开奖号\t断组\t下期开奖号\t成立\t成立机会\t不满足的条件\n" + kWorkedRows[0] + "\n"),
               std::string::npos)
         << copied;
 }
@@ -130,7 +130,7 @@ TEST(FormBacktest, OpensAFileOrSaysItIsTooLarge) {
                                    0, false});
     window.Click(BacktestControl::OpenFileButton);
     EXPECT_EQ(window.Items(BacktestControl::RowsTable),
-              std::vector<std::string>{"2024001\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%"});
+              std::vector<std::string>{"2024001\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\t第 1 行"});
 
     window.PickNextFile(ChosenFile{"big.txt", std::string((16u << 20) + 1, '1'), 0, false});
     window.Click(BacktestControl::OpenFileButton);
@@ -381,6 +381,43 @@ TEST(FormBacktest, ChartsShowTheRowsAndMoveWithTheFocus) {
     EXPECT_TRUE(window.Saved()[0].text.starts_with("<?xml"));
     EXPECT_NE(window.Saved()[0].text.find("<title>第 1 期：不成立</title>"), std::string::npos);
     EXPECT_EQ(window.Text(BacktestControl::ChartNote), "已保存图片。");
+}
+
+// The plan box tests each row with its conditions: 和值 10-18 beside the cut breaks
+// the rows whose next draw's sum lies outside (0 0 0 and 9 9 8, see
+// tests/engine/backtest_test.cpp). A row's chance is the numbers with a sum of 10 to
+// 18 that keep its cut: 489 for 36-874-01259, 495 for 45-063-12789 and 525 for
+// 09-145-23678, counted over the 1000 numbers. A plan that does not read changes
+// nothing; the bet window's conditions come over with its first line as 断组 上期.
+TEST(FormBacktest, TestsThePlanInThePlanBox) {
+    Program program;
+    MemoryUi& window = program.OpenBacktest();
+    EXPECT_EQ(window.Text(BacktestControl::PlanBox), "断组 上期");
+    window.Paste("1 2 3\n4 5 6\n0 0 0\n9 9 8\n");
+    window.Click(BacktestControl::PlanBox);
+    window.PressEnter();
+    window.Type("和值 10-18");
+    window.Click(BacktestControl::RunButton);
+    EXPECT_EQ(window.Items(BacktestControl::RowsTable),
+              (std::vector<std::string>{"\t0 0 0\t09-145-23678\t9 9 8\t不成立\t52.5%\t第 2 行",
+                                        "\t4 5 6\t45-063-12789\t0 0 0\t不成立\t49.5%\t第 2 行",
+                                        "\t1 2 3\t36-874-01259\t4 5 6\t不成立\t48.9%\t第 1 行"}));
+    const std::vector<std::string> rows = window.Items(BacktestControl::RowsTable);
+
+    window.Click(BacktestControl::PlanBox);
+    window.Type("\n和值 30");
+    window.Click(BacktestControl::RunButton);
+    EXPECT_TRUE(window.Text(BacktestControl::SummaryNote).starts_with("回测的条件第 3 行："))
+        << window.Text(BacktestControl::SummaryNote);
+    EXPECT_EQ(window.Items(BacktestControl::RowsTable), rows) << "nothing changed";
+
+    window.Click(BacktestControl::UseBetsPlanButton);
+    EXPECT_EQ(window.Text(BacktestControl::SummaryNote), "断组投注窗口里还没有条件：先打开它，写好条件。");
+    program.CutGroup("123");
+    MemoryUi& bets = program.OpenBets();
+    bets.Paste("\n杀 9");
+    window.Click(BacktestControl::UseBetsPlanButton);
+    EXPECT_EQ(window.Text(BacktestControl::PlanBox), "断组 上期\n杀 9");
 }
 
 }  // namespace
