@@ -33,25 +33,28 @@ function openModal(text, title, buttons, focused, warning, closed) {
   message.id = 'box-text';
   body.append(message);
   const row = element('div', 'buttons');
-  const pressed = buttons.map((caption, index) => {
+  let pressed = -1;
+  const made = buttons.map((caption, index) => {
     const button = element('button', '', caption);
     button.type = 'button';
-    button.addEventListener('click', () => box.close(String(index)));
+    button.addEventListener('click', () => {
+      pressed = index;
+      box.close();
+    });
     row.append(button);
     return button;
   });
   box.append(captionBar(title, 'box-caption'), body, row);
-  box.returnValue = '-1';
   box.addEventListener('close', () => {
     box.remove();
     if (stopped) return;  // a stopped window resumes no handler
     // The control that had the focus takes it back, as when a desktop box closes.
     if (owner && owner.isConnected) owner.focus({ preventScroll: true });
-    closed(Number(box.returnValue));
+    closed(pressed);
   });
   document.body.append(box);
   box.showModal();
-  pressed[focused].focus();
+  made[focused].focus();
 }
 
 // Opens a box as openModal does and resolves, once it has closed, with the index
