@@ -120,10 +120,12 @@ const kCopyButtons = ['CopyStraight', 'CopyGroup3', 'CopyGroup6'];
 // the bet window (null before it first opens: the page makes it then) with its
 // texts and each list's item count and first row, and the open box with the centre
 // of its button.
-const look = (page) => page.evaluate(async () => {
+const look = (page) => page.evaluate(async (patience) => {
   const done = () => document.querySelector('dialog[open]') || !document.querySelector('[aria-busy]');
-  for (let waited = 0; !done(); waited += 1) {
-    if (waited > 5000) throw new Error('the windows neither settle nor show a box');
+  for (const start = performance.now(); !done();) {
+    if (performance.now() - start > patience) {
+      throw new Error(`gave up after ${patience / 1000} s waiting for the windows to settle or show a box`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 1));
   }
   const texts = {};
@@ -198,7 +200,7 @@ const look = (page) => page.evaluate(async () => {
       centres: buttons.map(centre),
     },
   };
-});
+}, kPatience);
 
 // What the user sees after the step; every box the step opens is read and closed
 // with a click on its button, as a user would: a question (two buttons) with its
