@@ -22,6 +22,7 @@
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_error.h"
 #include "engine/history.h"
+#include "engine/text.h"
 
 namespace {
 
@@ -46,21 +47,9 @@ std::wstring WithoutCarriageReturns(std::wstring_view text) {
     return plain;
 }
 
-// A file's bytes as UTF-8 text: a UTF-16 file with its byte-order mark (as Windows
-// programs save "Unicode" text) is converted, anything else taken as it is.
-std::string AsUtf8(std::string bytes) {
-    const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
-    const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
-    if (!little && !big) return bytes;
-    std::wstring wide;
-    wide.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        wide += static_cast<wchar_t>(little ? first | (second << 8U) : (first << 8U) | second);
-    }
-    return Narrow(wide);
-}
+// A file's bytes as UTF-8 text, decoded as the engine reads every text file
+// (text::FileText: UTF-16 with its byte-order mark converted, a UTF-8 one dropped).
+std::string AsUtf8(const std::string& bytes) { return text::FileText(bytes); }
 
 // The file at `path` read whole, or its size only when larger than `max_bytes`.
 ChosenFile ReadChosenFile(const std::wstring& path, std::size_t max_bytes) {
@@ -95,7 +84,7 @@ ChosenFile ReadChosenFile(const std::wstring& path, std::size_t max_bytes) {
         done += got;
     }
     bytes.resize(done);
-    chosen.bytes = AsUtf8(std::move(bytes));
+    chosen.bytes = AsUtf8(bytes);
     return chosen;
 }
 
