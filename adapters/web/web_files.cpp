@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/text.h"
+
 namespace {
 
 // Opens the page's file dialog for a file of the patterns `accept` (".txt,.csv")
@@ -25,7 +27,7 @@ EM_JS(int, PageFileStatus, (int dropped), {
     return file ? file.status : -1;
 });
 
-// Its size in bytes, and the byte counts of its name and of the text the page read.
+// Its size in bytes, and the byte counts of its name and of the bytes the page read.
 EM_JS(double, PageFileSize, (int dropped), { return Module.ui.heldFile(dropped).size; });
 EM_JS(int, PageFileNameSize, (int dropped), { return lengthBytesUTF8(Module.ui.heldFile(dropped).name); });
 EM_JS(int, PageFileTextSize, (int dropped), {
@@ -33,7 +35,7 @@ EM_JS(int, PageFileTextSize, (int dropped), {
     return bytes ? bytes.length : 0;
 });
 
-// Copies the file's name (with a closing NUL) and text into the module's memory;
+// Copies the file's name (with a closing NUL) and bytes into the module's memory;
 // the page forgets a chosen file then, a dropped one once its event has run.
 EM_JS(void, PageCopyFile, (int dropped, char* name, int name_capacity, char* text), {
     const file = Module.ui.heldFile(dropped);
@@ -61,14 +63,16 @@ std::string AcceptOf(std::string_view patterns) {
     return accept;
 }
 
-// The file the page holds, as `status` says it stands.
+// The file the page holds, as `status` says it stands, its bytes decoded as the
+// engine reads every text file (text::FileText).
 ChosenFile HeldFile(int dropped, int status) {
     ChosenFile file;
     file.size = static_cast<std::uint64_t>(PageFileSize(dropped));
     file.too_large = status == 1;
     file.name.resize(static_cast<std::size_t>(PageFileNameSize(dropped)));
-    file.bytes.resize(static_cast<std::size_t>(PageFileTextSize(dropped)));
-    PageCopyFile(dropped, file.name.data(), static_cast<int>(file.name.size()) + 1, file.bytes.data());
+    std::string bytes(static_cast<std::size_t>(PageFileTextSize(dropped)), '\0');
+    PageCopyFile(dropped, file.name.data(), static_cast<int>(file.name.size()) + 1, bytes.data());
+    file.bytes = text::FileText(bytes);
     return file;
 }
 

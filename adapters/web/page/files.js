@@ -6,25 +6,15 @@ import { element } from './windows.js';
 export const build = '@DUANZU_BUILD@';
 
 export const utf8 = new TextDecoder();
-const toUtf8 = new TextEncoder();
 
-// A text file's bytes as UTF-8: UTF-16 with its byte-order mark decoded, as a
-// spreadsheet saves "Unicode text"; anything else as it is.
-export function textBytes(bytes) {
-  const mark = bytes.length >= 2 ? (bytes[0] << 8) | bytes[1] : 0;
-  if (mark === 0xfffe) return toUtf8.encode(new TextDecoder('utf-16le').decode(bytes));
-  if (mark === 0xfeff) return toUtf8.encode(new TextDecoder('utf-16be').decode(bytes));
-  return bytes;
-}
-
-// A file as the C++ side takes it (web_files.cpp): its name, its size, its bytes and
-// its status: 0 read, 1 larger than `maxBytes` and so never read (File.size says
-// it before a byte is read), 2 the browser could not read it.
+// A file as the C++ side takes it (web_files.cpp), which decodes its bytes: its name,
+// its size, its bytes and its status: 0 read, 1 larger than `maxBytes` and so never
+// read (File.size says it before a byte is read), 2 the browser could not read it.
 export async function readFile(file, maxBytes) {
   const held = { name: file.name, size: file.size, bytes: null, status: 1 };
   if (file.size > maxBytes) return held;
   try {
-    held.bytes = textBytes(new Uint8Array(await file.arrayBuffer()));
+    held.bytes = new Uint8Array(await file.arrayBuffer());
     held.status = 0;
   } catch {
     held.status = 2;
