@@ -13,8 +13,11 @@ function(duanzu_web_site target site_target site)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME duanzu SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}"
                                              LINK_DEPENDS "${DUANZU_PAGE_BUILD}/module_build.js")
   target_link_options(${target} PRIVATE
-    # A modal box waits for the page with EM_ASYNC_JS (see adapters/web/web_ui.h).
-    -sASYNCIFY
+    # A modal box, a question, the file dialog and every operation of the kept files
+    # wait for the page with EM_ASYNC_JS (see adapters/web/web_ui.h); a handler's
+    # stack is put aside whole, from the page's event through the kept history's
+    # steps, in more room than the 4 KB by default.
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
     # An ES module with one factory, loaded by page.js; only for browsers. Debian's
     # 3.1.6 cannot write the page itself (its HTML minifier fails), so the page is
     # adapters/web/page/index.html.

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "adapters/web/web_kept_files.h"
+
 namespace {
 
 // The page's side of each operation: the functions of ui.js, which page.js puts on Module.ui.
@@ -57,6 +59,11 @@ EM_JS(void, PageDescribeControl,
 // The label `label` gives `control` its name.
 EM_JS(void, PageTieLabel, (WebUi * ui, int label, int control), { Module.ui.tieLabel(ui, label, control); });
 
+// A text area that takes the files dropped on it, read when they have at most
+// `max_bytes`.
+EM_JS(void, PageTakeFiles, (WebUi * ui, int control, double max_bytes),
+      { Module.ui.takeFiles(ui, control, max_bytes); });
+
 // A box that takes digits: a touch screen brings up its numeric keypad for it.
 EM_JS(void, PageUseKeypad, (WebUi * ui, int control), { Module.ui.useKeypad(ui, control); });
 
@@ -90,47 +97,22 @@ EM_ASYNC_JS(void, PageShowBox,
                                         UTF8ToString(button), warning != 0);
             });
 
+// A modal question with two buttons, `no` focused; 1 when the user pressed `yes`,
+// 0 for `no`, Esc or a box that could not open. Never rejects, as a box's.
+EM_ASYNC_JS(int, PageAsk,
+            (const char* text, int text_size, const char* title, int title_size, const char* yes, int yes_size,
+             const char* no, int no_size),
+            {
+                return (await Module.ui.ask(UTF8ToString(text, text_size), UTF8ToString(title, title_size),
+                                            UTF8ToString(yes, yes_size), UTF8ToString(no, no_size)))
+                           ? 1
+                           : 0;
+            });
+
 // 1 once `text` is on the clipboard, 0 when the browser took it by no way. The
 // page's promise never rejects, for the same reason as a box's.
 EM_ASYNC_JS(int, PageCopyToClipboard, (const char* text, int size),
             { return (await Module.ui.copyText(size > 0 ? UTF8ToString(text, size) : "")) ? 1 : 0; });
-
-// Opens the page's file dialog for a text or CSV file and waits until the user has
-// chosen one or cancelled. Returns -1 for a cancel, 0 when the file was read (its
-// UTF-8 bytes and name wait in the page for PageTakeFile), 1 when it is larger than
-// `max_bytes` and was not read, 2 when the browser could not read it. The page's
-// promise never rejects, for the same reason as a box's.
-EM_ASYNC_JS(int, PageChooseFile, (double max_bytes), { return await Module.ui.chooseTextFile(max_bytes); });
-
-// The chosen file's size in bytes, and the byte counts of its name and of the text
-// the page holds.
-EM_JS(double, PageChosenSize, (), { return Module.ui.chosen.size; });
-EM_JS(int, PageChosenNameSize, (), { return lengthBytesUTF8(Module.ui.chosen.name); });
-EM_JS(int, PageChosenTextSize, (), { return Module.ui.chosen.bytes ? Module.ui.chosen.bytes.length : 0; });
-
-// Copies the chosen file's name (with a closing NUL) and text into the module's
-// memory, and lets the page forget them.
-EM_JS(void, PageTakeFile, (char* name, int name_capacity, char* text), {
-    const chosen = Module.ui.chosen;
-    stringToUTF8(chosen.name, name, name_capacity);
-    if (chosen.bytes) HEAPU8.set(chosen.bytes, text);
-    Module.ui.chosen = null;
-});
-
-// The kept files in localStorage. Each returns a status: 0 done, else the page
-// holds the browser's refusal for PageKeptError (1 storage full, 2 any other).
-// A read leaves the value in the page for PageTakeKept; -1 when there is none.
-EM_JS(int, PageKeptRead, (const char* name), { return Module.ui.keptRead(UTF8ToString(name)); });
-EM_JS(int, PageKeptSize, (), { return lengthBytesUTF8(Module.ui.keptValue); });
-EM_JS(void, PageTakeKept, (char* out, int capacity), {
-    stringToUTF8(Module.ui.keptValue, out, capacity);
-    Module.ui.keptValue = "";
-});
-EM_JS(int, PageKeptWrite, (const char* name, const char* bytes, int size),
-      { return Module.ui.keptWrite(UTF8ToString(name), size > 0 ? UTF8ToString(bytes, size) : ""); });
-// Sets the file aside; the name it went to waits in the page for PageTakeKept.
-EM_JS(int, PageKeptSetAside, (const char* name), { return Module.ui.keptSetAside(UTF8ToString(name)); });
-EM_JS(int, PageKeptRemove, (const char* name), { return Module.ui.keptRemove(UTF8ToString(name)); });
 
 // A fault of the page's event queue: the page stops its windows and says so.
 EM_JS(void, PageReportFault, (const char* what), { Module.ui.fault(UTF8ToString(what)); });
@@ -172,22 +154,6 @@ std::string MenuText(std::string_view caption) {
     return text;
 }
 
-// The value the page holds after a read or a setting aside.
-std::string TakeKept() {
-    std::string value(static_cast<std::size_t>(PageKeptSize()), '\0');
-    PageTakeKept(value.data(), Size(value) + 1);
-    return value;
-}
-
-// Throws the words for the user for a refusal of the browser's storage.
-void ThrowKeptFault(int status, std::string_view doing) {
-    if (status == 1) {
-        throw std::runtime_error("浏览器给这个页面的存储空间已满，" + std::string(doing) +
-                                 "没有完成；原来保存的历史不变。");
-    }
-    throw std::runtime_error("浏览器不让这个页面使用它的存储，" + std::string(doing) + "没有完成。");
-}
-
 // Page events under way, in every window: Asyncify keeps one suspended stack for
 // the whole program.
 int page_events = 0;
@@ -195,10 +161,13 @@ int page_events = 0;
 }  // namespace
 
 // Called by the page (windows.js), through Module.ccall(..., {async: true}), for every event a
-// control of the window `ui` reports.
+// control of the window `ui` reports, and for the word of another tab that the kept
+// files changed.
 extern "C" EMSCRIPTEN_KEEPALIVE void DispatchEvent(WebUi* ui, int control, int event) {
     ui->OnPageEvent(control, event);
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void DispatchKeptFilesChanged(WebUi* ui) { ui->OnKeptFilesChanged(); }
 
 WebUi::WebUi(const WindowLayout& layout, WebUi* owner) : UiOps(layout), owner_(owner) {
     CreateWindow();
@@ -236,6 +205,9 @@ void WebUi::CreateControl(const ControlLayout& row) {
     PageDescribeControl(this, IndexOf(row.id), accessible.name.data(), Size(accessible.name),
                         accessible.description.data(), Size(accessible.description), accessible.live ? 1 : 0);
     if (row.keyboard == Keyboard::Digits) PageUseKeypad(this, IndexOf(row.id));
+    if (row.raises == Event::Drop && row.files != nullptr) {
+        PageTakeFiles(this, IndexOf(row.id), static_cast<double>(row.files->max_bytes));
+    }
 }
 
 void WebUi::CreateMenuItem(const ControlLayout& row) {
@@ -272,42 +244,6 @@ void WebUi::CopyToClipboard(std::string_view text) {
     }
 }
 
-std::optional<ChosenFile> WebUi::ChooseTextFile(std::size_t max_bytes) {
-    const int status = PageChooseFile(static_cast<double>(max_bytes));
-    if (status < 0) return std::nullopt;
-    ChosenFile file;
-    file.size = static_cast<std::uint64_t>(PageChosenSize());
-    file.too_large = status == 1;
-    file.name.resize(static_cast<std::size_t>(PageChosenNameSize()));
-    file.bytes.resize(static_cast<std::size_t>(PageChosenTextSize()));
-    PageTakeFile(file.name.data(), Size(file.name) + 1, file.bytes.data());
-    if (status == 2) throw std::runtime_error("浏览器读不出文件“" + file.name + "”的内容。");
-    return file;
-}
-
-std::optional<std::string> WebKeptFiles::Read(std::string_view name) {
-    const int status = PageKeptRead(std::string(name).c_str());
-    if (status < 0) return std::nullopt;
-    if (status > 0) ThrowKeptFault(status, "读入保存的历史");
-    return TakeKept();
-}
-
-void WebKeptFiles::Write(std::string_view name, std::string_view bytes) {
-    const int status = PageKeptWrite(std::string(name).c_str(), bytes.data(), Size(bytes));
-    if (status != 0) ThrowKeptFault(status, "保存历史");
-}
-
-std::string WebKeptFiles::SetAside(std::string_view name) {
-    const int status = PageKeptSetAside(std::string(name).c_str());
-    if (status != 0) ThrowKeptFault(status, "把读不出的历史另存");
-    return TakeKept();
-}
-
-void WebKeptFiles::Remove(std::string_view name) {
-    const int status = PageKeptRemove(std::string(name).c_str());
-    if (status != 0) ThrowKeptFault(status, "删除保存的历史");
-}
-
 void WebUi::OnPageEvent(int control, int event) {
     if (control < 0 || !Layout().Has(ControlId::AtIndex(static_cast<std::size_t>(control)))) return;
     if (page_events != 0) {
@@ -317,6 +253,21 @@ void WebUi::OnPageEvent(int control, int event) {
     ++page_events;
     Deliver(ControlId::AtIndex(static_cast<std::size_t>(control)), static_cast<Event>(event));
     --page_events;
+}
+
+void WebUi::OnKeptFilesChanged() {
+    if (page_events != 0) {
+        PageReportFault("the kept files' news reached a window while an event was under way");
+        return;
+    }
+    ++page_events;
+    DeliverKeptFilesChanged();
+    --page_events;
+}
+
+KeptFiles& WebUi::Kept() {
+    static WebKeptFiles kept;
+    return kept;
 }
 
 std::string WebUi::ControlText(ControlId control) const {
@@ -360,4 +311,9 @@ void WebUi::MoveFocus(ControlId control) {
 
 void WebUi::ShowBox(std::string_view text, std::string_view title, BoxIcon icon) {
     PageShowBox(text.data(), Size(text), title.data(), Size(title), kOkCaption, icon == BoxIcon::Warning ? 1 : 0);
+}
+
+bool WebUi::Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) {
+    return PageAsk(question.data(), Size(question), title.data(), Size(title), yes.data(), Size(yes), no.data(),
+                   Size(no)) != 0;
 }

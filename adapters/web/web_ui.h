@@ -11,8 +11,11 @@
 // QLineEdit::textChanged does). A modal box and a copy to the clipboard wait for the
 // page with Asyncify: the C++ stack is put aside while the <dialog> is open or the
 // clipboard answers, and resumed afterwards, so the handler goes on exactly where a
-// desktop call returns. A file dialog waits the same way, and the kept files are
-// the browser's storage for the page's folder.
+// desktop call returns. A file dialog, a question and every operation of the kept
+// files (web_kept_files.h) wait the same way. A file dropped on a text area that
+// takes files is read by the page (its size checked first) before the event goes
+// in. Another tab's word that the kept files changed is one more event of the
+// page's queue, handed to every window.
 #pragma once
 
 #include <map>
@@ -23,17 +26,6 @@
 #include <vector>
 
 #include "window/port.h"
-
-// The files the page keeps, in the browser's localStorage for the page's origin,
-// each under a key that holds the page's folder, so two copies of the page on one
-// origin keep their own. Nothing is read before a window asks.
-class WebKeptFiles : public KeptFiles {
-  public:
-    std::optional<std::string> Read(std::string_view name) override;
-    void Write(std::string_view name, std::string_view bytes) override;
-    std::string SetAside(std::string_view name) override;
-    void Remove(std::string_view name) override;
-};
 
 class WebUi : public UiOps {
   public:
@@ -55,16 +47,27 @@ class WebUi : public UiOps {
     // Through the browser's clipboard, or the page's fallback where the browser
     // refuses it; a copy that neither takes throws.
     void CopyToClipboard(std::string_view text) override;
+    // The page's own <dialog>, with the two buttons; Esc is `no`.
+    bool Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) override;
     // Through the page's <input type=file>, opened inside the click that asked for
-    // it; a cancelled dialog gives nothing.
-    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
-    KeptFiles& Kept() override { return kept_; }
+    // it, accepting the kind's patterns; the size is checked (File.size) before the
+    // file is read; a cancelled dialog gives nothing.
+    std::optional<ChosenFile> ChooseTextFile(const FileKind& kind) override;
+    // Read by the page before the drop was delivered.
+    ChosenFile DroppedFile() override;
+    // A download of the text under the suggested name; the browser saves it where
+    // it saves downloads (or asks, as the user set it), so never false.
+    bool SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) override;
+    // One for the whole page.
+    KeptFiles& Kept() override;
 
     // An event the page reports for the control at `control`, handed to the
     // connected form, which checks it against the table. Page events come one at a
     // time; a second one while the first waits for the page is a fault of the
     // page's event queue: it is dropped, and the page stops its windows and says so.
     void OnPageEvent(int control, int event);
+    // Another tab changed the kept files: an event of the page's queue like the others.
+    void OnKeptFilesChanged();
 
   protected:
     std::string ControlText(ControlId control) const override;
@@ -83,6 +86,5 @@ class WebUi : public UiOps {
     void TieLabelsToTheirControls();
 
     WebUi* owner_;
-    WebKeptFiles kept_;
     std::map<const WindowLayout*, std::unique_ptr<WebUi>> opened_;
 };

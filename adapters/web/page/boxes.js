@@ -1,7 +1,6 @@
-// The page's modal boxes, its file dialog for a text or CSV file and its copy to the
-// clipboard: each an operation of Module.ui whose promise a suspended C++ handler
-// waits for, and which never rejects (a rejection would leave that handler waiting
-// for good).
+// The page's modal boxes, its questions and its copy to the clipboard: each an
+// operation of Module.ui whose promise a suspended C++ handler waits for, and which
+// never rejects (a rejection would leave that handler waiting for good).
 import { stopped } from './page.js';
 import { captionBar, element, waitFor } from './windows.js';
 
@@ -13,8 +12,10 @@ export const build = '@DUANZU_BUILD@';
 export function openBox() { return document.querySelector('dialog[open]'); }
 
 // Opens a modal box with a caption bar, the warning sign if asked for, the text and
-// one button; `closed` runs once it has closed, however that was done.
-function openModal(text, title, button, warning, closed) {
+// its `buttons` (captions), of which the one at `focused` has the focus; `closed`
+// runs once it has closed, however that was done, with the index of the button
+// pressed (-1 for Esc).
+function openModal(text, title, buttons, focused, warning, closed) {
   const owner = document.activeElement;
   const box = element('dialog', 'box');
   // Announced as an alert with its title and text as it opens.
@@ -31,55 +32,48 @@ function openModal(text, title, button, warning, closed) {
   const message = element('p', 'text', text);
   message.id = 'box-text';
   body.append(message);
-  const ok = element('button', '', button);
-  ok.type = 'button';
-  ok.addEventListener('click', () => box.close());
-  const buttons = element('div', 'buttons');
-  buttons.append(ok);
-  box.append(captionBar(title, 'box-caption'), body, buttons);
+  const row = element('div', 'buttons');
+  let pressed = -1;
+  const made = buttons.map((caption, index) => {
+    const button = element('button', '', caption);
+    button.type = 'button';
+    button.addEventListener('click', () => {
+      pressed = index;
+      box.close();
+    });
+    row.append(button);
+    return button;
+  });
+  box.append(captionBar(title, 'box-caption'), body, row);
   box.addEventListener('close', () => {
     box.remove();
     if (stopped) return;  // a stopped window resumes no handler
     // The control that had the focus takes it back, as when a desktop box closes.
     if (owner && owner.isConnected) owner.focus({ preventScroll: true });
-    closed();
+    closed(pressed);
   });
   document.body.append(box);
   box.showModal();
-  ok.focus();
+  made[focused].focus();
 }
 
-// ---- Files ------------------------------------------------------------------
-
-export const utf8 = new TextDecoder();
-const toUtf8 = new TextEncoder();
-
-// A text file's bytes as UTF-8: UTF-16 with its byte-order mark decoded, as a
-// spreadsheet saves "Unicode text"; anything else as it is.
-export function textBytes(bytes) {
-  const mark = bytes.length >= 2 ? (bytes[0] << 8) | bytes[1] : 0;
-  if (mark === 0xfffe) return toUtf8.encode(new TextDecoder('utf-16le').decode(bytes));
-  if (mark === 0xfeff) return toUtf8.encode(new TextDecoder('utf-16be').decode(bytes));
-  return bytes;
+// Opens a box as openModal does and resolves, once it has closed, with the index
+// of the button pressed (-1 for Esc, and for a box that could not open).
+function modal(text, title, buttons, focused, warning) {
+  return new Promise((resolve) => {
+    const closed = (index) => {
+      waitFor(null);
+      resolve(index);
+    };
+    try {
+      openModal(text, title, buttons, focused, warning, closed);
+      waitFor(openBox());
+    } catch (error) {
+      console.error('DuanZu: the box could not open: ' + error);
+      closed(-1);
+    }
+  });
 }
-
-// What a file dialog gave, left in `ops.chosen` for the C++ side to take: its name,
-// size and bytes.
-async function readChosen(ops, file, maxBytes) {
-  ops.chosen = { name: file.name, size: file.size, bytes: null };
-  if (file.size > maxBytes) return 1;
-  try {
-    ops.chosen.bytes = textBytes(new Uint8Array(await file.arrayBuffer()));
-    return 0;
-  } catch {
-    return 2;
-  }
-}
-
-// After a dialog closed with no answer at all (a browser without the input's
-// 'cancel' event), the page takes it as cancelled once it has the focus back and
-// no file came in this time.
-const kNoAnswer = 1000;  // milliseconds
 
 // ---- Clipboard --------------------------------------------------------------
 
@@ -109,58 +103,19 @@ function copyThroughSelection(text) {
 
 // ---- The operations the C++ side calls (EM_JS in web_ui.cpp) -----------------
 
-// Part of Module.ui, where the C++ side reads `chosen`: `this` is that object.
+// Part of Module.ui.
 export const boxOps = {
   // A modal box: the rest of the page is inert until it closes, by its button or
   // by Esc. The promise resolves once it has closed.
-  showBox(text, title, button, warning) {
-    return new Promise((resolve) => {
-      const closed = () => {
-        waitFor(null);
-        resolve();
-      };
-      try {
-        openModal(text, title, button, warning, closed);
-        waitFor(openBox());
-      } catch (error) {
-        console.error('DuanZu: the box could not open: ' + error);
-        closed();
-      }
-    });
+  async showBox(text, title, button, warning) {
+    await modal(text, title, [button], 0, warning);
   },
 
-  // The page's file dialog for a text or CSV file, opened inside the user's click
-  // (a browser opens it for no other); resolves with PageChooseFile's status once
-  // the user chose or cancelled. Without the click's activation no dialog can open:
-  // that counts as cancelled.
-  chosen: null,
-  chooseTextFile(maxBytes) {
-    return new Promise((resolve) => {
-      if (navigator.userActivation && !navigator.userActivation.isActive) return resolve(-1);
-      const input = element('input', 'offscreen');
-      input.type = 'file';
-      input.accept = '.txt,.csv,text/plain,text/csv';
-      input.tabIndex = -1;
-      input.setAttribute('aria-hidden', 'true');
-      let answered = false;
-      const answer = async (file) => {
-        if (answered) return;
-        answered = true;
-        window.removeEventListener('focus', returned);
-        input.remove();
-        resolve(file ? await readChosen(this, file, maxBytes) : -1);
-      };
-      const returned = () => setTimeout(() => { if (!input.files?.length) answer(null); }, kNoAnswer);
-      input.addEventListener('change', () => answer(input.files?.[0] ?? null));
-      input.addEventListener('cancel', () => answer(null));
-      window.addEventListener('focus', returned);
-      document.body.append(input);
-      try {
-        input.click();
-      } catch {
-        answer(null);
-      }
-    });
+  // A modal question: `yes`, then `no`, which has the focus, as on the desktop,
+  // where a slip of Enter must not agree. True once the user pressed `yes`; `no`,
+  // Esc and a box that could not open are false.
+  async ask(text, title, yes, no) {
+    return (await modal(text, title, [yes, no], 1, false)) === 0;
   },
 
   // True once `text` is on the clipboard: through the browser's clipboard, else

@@ -3,7 +3,7 @@
 // and the menu entries below a window's frame, each reporting its events.
 import { changed, closeWindow, element, enqueue, report } from './windows.js';
 import { makeList, makeTable } from './lists.js';
-import { textBytes, utf8 } from './boxes.js';
+import { holdDropped, readFile } from './files.js';
 
 // The build this file belongs to (cmake/page_build.cmake), which page.js checks.
 export const build = '@DUANZU_BUILD@';
@@ -62,8 +62,10 @@ function makeNote(win, control, caption) {
 }
 
 // A text area takes typed and pasted lines; Tab still goes round the focus cycle
-// (the page's Tab handler). A text or CSV file dropped on it replaces its text, as
-// the file dialog would, decoded as a file the dialog gives.
+// (the page's Tab handler). One that takes files (ui.js's takeFiles) takes the first
+// file dropped on it: read in the event queue's turn, unless File.size is over its
+// limit, and held for the C++ side while the drop is delivered. On the others a file
+// is refused, so the browser does not open it in place of the page.
 function makeTextArea(win, control, caption) {
   const area = element('textarea');
   area.value = caption;
@@ -72,20 +74,20 @@ function makeTextArea(win, control, caption) {
   area.setAttribute('autocapitalize', 'off');
   area.setAttribute('autocorrect', 'off');
   const carriesFile = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+  const limit = () => win.takes[control];
   area.addEventListener('dragover', (event) => {
     if (!carriesFile(event)) return;
     event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
+    event.dataTransfer.dropEffect = limit() === undefined ? 'none' : 'copy';
   });
   area.addEventListener('drop', (event) => {
     if (!carriesFile(event)) return;
     event.preventDefault();
     const file = event.dataTransfer.files[0];
-    if (!file) return;
-    // In its turn, after the events before it.
-    enqueue(async () => {
-      area.value = utf8.decode(textBytes(new Uint8Array(await file.arrayBuffer())));
-      area.focus({ preventScroll: true });
+    if (!file || limit() === undefined) return;
+    report(win, control, {
+      before: async () => holdDropped(await readFile(file, limit())),
+      after: () => holdDropped(null),
     });
   });
   return area;

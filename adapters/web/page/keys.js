@@ -19,17 +19,16 @@ document.addEventListener('keydown', (event) => {
 });
 
 // Tab and Shift+Tab go round the focus cycle of the window that has the focus,
-// past the last control to the first and back; in an open box they stay on its one
-// button. Installed with the first window shown (ui.js): only a window that takes
+// past the last control to the first and back; in an open box they go round its
+// buttons. Installed with the first window shown (ui.js): only a window that takes
 // input has a focus cycle; on a stopped one Tab does what it does on any page.
 export function goRound(event) {
   if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey || stopped) return;
   event.preventDefault();
   const box = openBox();
-  if (box) return box.querySelector('.buttons button').focus();
   const win = windowHolding(document.activeElement) ?? active;
-  if (!win || win.cycle.length === 0) return;
-  const cycle = win.cycle;
+  const cycle = box ? [...box.querySelectorAll('.buttons button')] : win?.cycle;
+  if (!cycle || cycle.length === 0) return;
   const at = cycle.indexOf(document.activeElement);
   const step = event.shiftKey ? cycle.length - 1 : 1;
   const next = at < 0 ? (event.shiftKey ? cycle.length - 1 : 0) : (at + step) % cycle.length;

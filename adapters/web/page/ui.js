@@ -1,10 +1,12 @@
 // The operations the C++ side calls (EM_JS in web_ui.cpp), which page.js hands the
 // module as Module.ui: windows and their controls made, shown, read and written, the
-// boxes, file dialog and clipboard of boxes.js, and the kept files of kept.js.
+// boxes, questions and clipboard of boxes.js, the file dialog, dropped files and
+// downloads of files.js, and the kept files of kept.js.
 import { stop } from './page.js';
 import { active, activate, desk, element, captionBar, fitToWidth, touch, windows } from './windows.js';
 import { followScroll, named, showItems } from './lists.js';
-import { boxOps, utf8 } from './boxes.js';
+import { boxOps } from './boxes.js';
+import { fileOps, utf8 } from './files.js';
 import { closeBox, makeMenuItem, makers } from './controls.js';
 import { goRound } from './keys.js';
 import { keptOps } from './kept.js';
@@ -23,7 +25,7 @@ function speak(text) {
 
 export const ui = {
   createWindow(id, owner, name, caption, width, height) {
-    const win = { ui: id, owner: windows.get(owner) ?? null, controls: [], raises: [], seen: [], cycle: [],
+    const win = { ui: id, owner: windows.get(owner) ?? null, controls: [], raises: [], takes: [], seen: [], cycle: [],
       lastFocus: null, pending: 0, menu: null, spoken: new Set() };
     if (!win.owner) document.title = caption;
     win.frame = element('div', 'window');
@@ -97,6 +99,10 @@ export const ui = {
     else made.setAttribute('aria-live', 'polite');
   },
 
+  // A text area that takes the files dropped on it, read when they have at most
+  // `maxBytes` (controls.js).
+  takeFiles(id, control, maxBytes) { windows.get(id).takes[control] = maxBytes; },
+
   // A box for digits: a touch screen brings up its numeric keypad.
   useKeypad(id, control) { windows.get(id).controls[control].inputMode = 'numeric'; },
 
@@ -161,5 +167,6 @@ export const ui = {
   fault(what) { stop(what); },
 
   ...boxOps,
+  ...fileOps,
   ...keptOps,
 };

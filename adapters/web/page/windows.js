@@ -93,20 +93,35 @@ export function enqueue(step) {
   queue = queue.then(step).catch((error) => console.error('DuanZu: ' + error));
 }
 
-// An event that ends in a fault stops the windows (see stop).
-export function report(win, control) {
+// Hands the module, in the queue's turn, the call `name` with the window and
+// `args`, after `before` (a step of the page, such as reading a dropped file) and
+// followed by `after`. The window is busy until it has run. A call that ends in a
+// fault stops the windows (see stop).
+function deliver(win, name, args, { before, after } = {}) {
   if (stopped || checkStalled()) return;
   if (++win.pending === 1) win.frame.setAttribute('aria-busy', 'true');
   enqueue(async () => {
     try {
-      await Module.ccall('DispatchEvent', null, ['number', 'number', 'number'],
-        [win.ui, control, win.raises[control]], { async: true });
+      if (before) await before();
+      await Module.ccall(name, null, ['number', ...args.map(() => 'number')], [win.ui, ...args], { async: true });
     } catch (error) {
       stop(`an event ended in a fault: ${error}`);
     } finally {
+      after?.();
       if (--win.pending === 0) win.frame.removeAttribute('aria-busy');
     }
   });
+}
+
+// An event of the control `control`, the one its row raises (see deliver for
+// `steps`).
+export function report(win, control, steps) {
+  deliver(win, 'DispatchEvent', [control, win.raises[control]], steps);
+}
+
+// Another tab changed the kept files: every window hears it, in its turn.
+export function reportKeptFilesChanged() {
+  for (const win of windows.values()) deliver(win, 'DispatchKeptFilesChanged', []);
 }
 
 // A box reports each change of its text once: typed, deleted, cut, pasted, or

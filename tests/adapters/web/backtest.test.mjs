@@ -1,16 +1,18 @@
 // The back-test window on the page in Debian's Chromium: opened by its button below
 // the main window, a history pasted, dropped or opened through the file dialog, the
-// table of rows and the summary as a screen reader reads them, the history kept in
-// the browser's storage across a reload, a damaged or refused store, and a table of
-// 10,000 rows that draws only the rows in view.
+// table of rows and the summary as a screen reader reads them, the history kept and
+// read back after a reload, and a table of 10,000 rows that draws only the rows in
+// view. What the page promises of the kept history is store.test.mjs's.
 //   SITE=.../site node --test backtest.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, launch, ready, settled, openBox, focusName, site, openTab, click, paste, accessibilityNodes,
-  nodeProperty } from './browser.mjs';
+import { serve, launch, ready, settled, focusName, site, click, paste, accessibilityNodes, nodeProperty, kPatience,
+  waitUntil } from './browser.mjs';
+import { openPage as open, openBacktest, value, note, drawnRows, rowCount, keptFiles, savedText, waitForBox,
+  pressInBox, dropFiles } from './backtest_page.mjs';
 
 let server;
 let chromium;
@@ -26,41 +28,7 @@ after(async () => {
   if (files) rmSync(files, { recursive: true, force: true });
 });
 
-// The page's storage key of the kept history: the site is served from the root.
-const kKey = 'duanzu:/:history';
-
-// A freshly loaded page in a browser context of its own (its own storage), which
-// counts every read of the page's storage; `done` fails the test on any console
-// error, page error or policy violation, and closes it.
-async function openPage(viewport = { width: 1024, height: 900 }) {
-  const context = await chromium.browser.createBrowserContext();
-  const countReads = (page) => page.evaluateOnNewDocument(() => {
-    globalThis.storageReads = 0;
-    const read = Storage.prototype.getItem;
-    Storage.prototype.getItem = function getItem(...args) {
-      globalThis.storageReads += 1;
-      return read.apply(this, args);
-    };
-  });
-  const { page, done } = await openTab(context, server.url, { viewport, prepare: countReads,
-    close: () => context.close() });
-  await ready(page);
-  return { page, done };
-}
-
-// Opens the back-test window by its button below the main window.
-async function openBacktest(page) {
-  await page.click('#MenuBacktest');
-  await settled(page);
-  await page.waitForSelector('#Form_Backtest:not([hidden])');
-}
-
-const value = (page, name) => page.$eval(`#${name}`, (control) => control.value ?? control.textContent);
-const note = (page, name) => page.$eval(`#${name}`, (control) => control.textContent);
-
-// The rows the table draws now: each row's index (the header is 1) and its cells.
-const drawnRows = (page) => page.$$eval('#RowsTable tbody tr:not(.spacer):not([hidden])', (rows) =>
-  rows.map((row) => [Number(row.getAttribute('aria-rowindex')), [...row.cells].map((cell) => cell.textContent)]));
+const openPage = (options) => open(chromium, server, options);
 
 // The worked history 1 2 3 → 4 5 6 → 0 0 0 → 9 9 8, newest row first: each draw's
 // line, whether the next draw keeps its cut (touches at most two of the three
@@ -72,42 +40,58 @@ const kWorkedRows = [
   [4, ['', '1 2 3', '36-874-01259', '4 5 6', '不成立', '82.0%']],
 ];
 
-test('opened by its button, a pasted history gives its rows newest first, kept and read back after a reload',
-  async () => {
-    const { page, done } = await openPage();
-    assert.equal(await page.$('#Form_Backtest'), null, 'the window is made when it first opens');
-    const button = await page.$eval('#MenuBacktest', (item) => ({
-      text: item.textContent, outside: !item.closest('.client'), frame: item.closest('.window')?.id }));
-    assert.deepEqual(button, { text: '回测(H)…', outside: true, frame: 'Form_Dz' });
-    await openBacktest(page);
-    assert.equal(await page.evaluate(() => globalThis.storageReads), 1, 'the kept history is read once it opens');
-    assert.equal(await focusName(page), 'HistoryBox');
-    await paste(page, '1 2 3\n4 5 6\n0 0 0\n9 9 8\n');
-    assert.equal(await value(page, 'HistoryBox'), '1 2 3\n4 5 6\n0 0 0\n9 9 8\n');
-    await click(page, 'RunButton');
-    assert.deepEqual(await drawnRows(page), kWorkedRows);
-    assert.deepEqual(await page.$$eval('#RowsTable th', (cells) => cells.map((cell) => cell.textContent)),
-      ['期号', '开奖号', '断组', '下期开奖号', '断组成立', '成立机会']);
-    const summary = await note(page, 'SummaryNote');
-    assert.match(summary, /3/);
-    assert.match(summary, /36-051-24789/, 'the cut for the coming draw');
-    assert.equal(await note(page, 'StoreNote'), '已保存 4 期开奖，下次启动时自动读入。');
-    const kept = await page.evaluate((key) => localStorage.getItem(key), kKey);
-    assert.match(kept, /1 2 3|123/, 'the history is in the page\'s storage');
+// What the page has reached for in the browser's storage so far.
+const storageUse = (page) => page.evaluate(() => ({ opens: globalThis.storageOpens,
+  localStorage: globalThis.localStorageReads }));
 
-    await page.reload();
-    await ready(page);
-    assert.equal(await page.evaluate(() => globalThis.storageReads), 0, 'nothing read before the window opens');
-    await openBacktest(page);
-    assert.equal(await note(page, 'StoreNote'), '已读入上次保存的 4 期开奖。');
-    assert.deepEqual(await drawnRows(page), kWorkedRows);
-    assert.match(await value(page, 'HistoryBox'), /9 9 8|998/);
+test('opened by its button, a pasted history gives its rows newest first, kept and read back after a reload; ' +
+  'forgotten after a question, and brought back', async () => {
+  const { page, done } = await openPage();
+  assert.equal(await page.$('#Form_Backtest'), null, 'the window is made when it first opens');
+  const button = await page.$eval('#MenuBacktest', (item) => ({
+    text: item.textContent, outside: !item.closest('.client'), frame: item.closest('.window')?.id }));
+  assert.deepEqual(button, { text: '回测(H)…', outside: true, frame: 'Form_Dz' });
+  assert.deepEqual(await storageUse(page), { opens: 0, localStorage: 0 }, 'nothing read before the window opens');
+  await openBacktest(page);
+  assert.equal((await storageUse(page)).opens, 1, 'the kept files are opened once the window opens');
+  assert.equal(await focusName(page), 'HistoryBox');
+  await paste(page, '1 2 3\n4 5 6\n0 0 0\n9 9 8\n');
+  assert.equal(await value(page, 'HistoryBox'), '1 2 3\n4 5 6\n0 0 0\n9 9 8\n');
+  await click(page, 'RunButton');
+  assert.deepEqual(await drawnRows(page), kWorkedRows);
+  assert.deepEqual(await page.$$eval('#RowsTable th', (cells) => cells.map((cell) => cell.textContent)),
+    ['期号', '开奖号', '断组', '下期开奖号', '断组成立', '成立机会']);
+  const summary = await note(page, 'SummaryNote');
+  assert.match(summary, /3/);
+  assert.match(summary, /36-051-24789/, 'the cut for the coming draw');
+  assert.equal(await note(page, 'StoreNote'), '已保存 4 期开奖，下次启动时自动读入。');
+  const kept = savedText(['123', '456', '000', '998']);
+  assert.deepEqual(await keptFiles(page), { 'history.txt': kept }, 'the history in the page\'s IndexedDB');
 
-    await click(page, 'ForgetButton');
-    assert.equal(await page.evaluate((key) => localStorage.getItem(key), kKey), null);
-    assert.equal(await note(page, 'StoreNote'), '已删除保存的历史，下次启动时不再读入。');
-    await done();
-  });
+  await page.reload();
+  await ready(page);
+  assert.deepEqual(await storageUse(page), { opens: 0, localStorage: 0 }, 'nothing read before the window opens');
+  await openBacktest(page);
+  assert.equal(await note(page, 'StoreNote'), '已读入上次保存的 4 期开奖。');
+  assert.deepEqual(await drawnRows(page), kWorkedRows);
+  assert.equal(await value(page, 'HistoryBox'), '123\n456\n000\n998\n');
+
+  await page.click('#ForgetButton');
+  assert.deepEqual(await waitForBox(page, 'the question before forgetting'), {
+    title: '保存的历史',
+    text: '要删除保存的 4 期历史吗？下次启动时不再读入；删除前的历史会作为上一版保留，可以用“恢复上一版”找回。',
+    warning: false, buttons: ['删除', '取消'], focused: '取消' });
+  await pressInBox(page, '删除');
+  assert.equal(await note(page, 'StoreNote'), '已删除保存的 4 期历史，下次启动时不再读入；可以用“恢复上一版”找回。');
+  assert.deepEqual(await keptFiles(page), { 'history.previous.txt': kept });
+  assert.equal(await focusName(page), 'ForgetButton', 'the focus back where it was');
+
+  await click(page, 'RestoreButton');
+  assert.equal(await note(page, 'StoreNote'), '已恢复上一版：共 4 期。');
+  assert.deepEqual(await keptFiles(page), { 'history.txt': kept });
+  assert.equal(await value(page, 'HistoryBox'), '123\n456\n000\n998\n');
+  await done();
+});
 
 test('screen readers: the rows as a table of rows and cells under its column names, the summary live', async () => {
   const { page, done } = await openPage();
@@ -171,68 +155,15 @@ test('Tab leaves the history box for the next control; Enter makes a new line th
   await done();
 });
 
-test('a damaged kept history is set aside under a name of its own and reported, never overwritten', async () => {
-  const { page, done } = await openPage();
-  const damaged = 'DuanZu-history 1\n2024001 123\n';
-  await page.evaluate((key, text) => {
-    localStorage.setItem(key, text);
-    localStorage.setItem(`${key}.damaged-1`, 'an earlier one');
-  }, kKey, damaged);
-  await openBacktest(page);
-  const stored = await page.evaluate((key) => ({
-    kept: localStorage.getItem(key), first: localStorage.getItem(`${key}.damaged-1`),
-    second: localStorage.getItem(`${key}.damaged-2`) }), kKey);
-  assert.deepEqual(stored, { kept: null, first: 'an earlier one', second: damaged });
-  assert.match(await note(page, 'StoreNote'), /duanzu:\/:history\.damaged-2/);
-  assert.equal(await value(page, 'HistoryBox'), '');
-  await done();
-});
-
-test('a full storage refuses the save with a report; the old history stays and the box keeps its text', async () => {
-  const { page, done } = await openPage();
-  await openBacktest(page);
-  await paste(page, '1 2 3\n4 5 6\n');
-  await click(page, 'RunButton');
-  const old = await page.evaluate((key) => localStorage.getItem(key), kKey);
-  // Fills the origin's storage to the last few characters.
-  await page.evaluate(() => {
-    let size = 1 << 23;
-    let filler = '';
-    for (; size >= 16; size >>= 1) {
-      try {
-        localStorage.setItem('filler', filler + 'x'.repeat(size));
-        filler += 'x'.repeat(size);
-      } catch {
-        // too much: half as much next
-      }
-    }
-  });
-  const longer = Array.from({ length: 400 }, (_, i) => `${2024001 + i} ${String(i % 1000).padStart(3, '0')}`).join('\n');
-  await click(page, 'HistoryBox');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyA');
-  await page.keyboard.up('Control');
-  await paste(page, longer);
-  await page.click('#RunButton');
-  await page.waitForSelector('dialog[open]');
-  const box = await openBox(page);
-  assert.equal(box.title, '回测');
-  assert.equal(box.warning, true);
-  assert.match(box.text, /存储空间已满.*原来保存的历史不变/);
-  await page.click('dialog[open] button');
-  await settled(page);
-  assert.equal(await page.evaluate((key) => localStorage.getItem(key), kKey), old);
-  assert.equal(await value(page, 'HistoryBox'), longer, 'nothing the user pasted is lost');
-  assert.equal(await page.$eval('#RowsTable table', (table) => table.getAttribute('aria-rowcount')), '400');
-  await done();
-});
-
-// Opens `file` through the window's button and the page's file dialog.
+// Opens `file` through the window's button and the page's file dialog, which
+// offers the kind's patterns.
 async function openFile(page, path) {
-  const chooser = page.waitForFileChooser({ timeout: 5000 });
+  const chooser = page.waitForFileChooser({ timeout: kPatience });
   await page.click('#OpenFileButton');
-  const dialog = await chooser;
-  assert.equal(await page.$eval('input[type=file]', (input) => input.accept), '.txt,.csv,text/plain,text/csv');
+  const dialog = await chooser.catch((error) => {
+    throw new Error(`gave up waiting for the file dialog: ${error.message}`);
+  });
+  assert.equal(await page.$eval('input[type=file]', (input) => input.accept), '.txt,.csv');
   if (path === null) await dialog.cancel();
   else await dialog.accept([path]);
   await settled(page);
@@ -250,6 +181,7 @@ test('a file opened through the file dialog: UTF-16 with its mark, too large, or
   assert.deepEqual(await drawnRows(page), [[2, ['2024001', '1 2 3', '36-874-01259', '4 5 6', '不成立', '82.0%']]]);
   assert.deepEqual(await page.$$eval('#SkippedList [role=option]:not([hidden])', (rows) =>
     rows.map((row) => row.textContent)), ['第 1 行无法识别：“期号 开奖号码”'], 'a tab shown as a blank');
+  assert.equal(await note(page, 'StoreNote'), '已保存 2 期开奖，下次启动时自动读入。');
 
   await openFile(page, null);
   assert.equal(await drawnRows(page).then((rows) => rows.length), 1, 'a cancel changes nothing');
@@ -258,28 +190,52 @@ test('a file opened through the file dialog: UTF-16 with its mark, too large, or
   const big = join(files, 'big.txt');
   writeFileSync(big, Buffer.alloc((16 << 20) + 1, '1'));
   await openFile(page, big);
-  assert.match(await note(page, 'SummaryNote'), /16/);
+  assert.equal(await note(page, 'SummaryNote'), '文字太长：这里有 16777217 字节，最多 16777216 字节（16 MiB）。' +
+    '没有导入，文本框里的文字和原来的历史都没有改变。');
   assert.equal(await drawnRows(page).then((rows) => rows.length), 1, 'nothing changed');
   assert.equal(await value(page, 'HistoryBox'), '期号\t开奖号码\n2024001\t1 2 3\n2024002\t４５６\n');
   await done();
 });
 
-test('a file dropped on the history box puts its text there', async () => {
-  const { page, done } = await openPage();
-  await openBacktest(page);
-  await page.$eval('#HistoryBox', (area) => {
-    const carried = new DataTransfer();
-    carried.items.add(new File(['\uFEFF2024001,1,2,3\r\n2024002,4,5,6\r\n'], 'draws.csv', { type: 'text/csv' }));
-    area.dispatchEvent(new DragEvent('dragover', { dataTransfer: carried, bubbles: true, cancelable: true }));
-    area.dispatchEvent(new DragEvent('drop', { dataTransfer: carried, bubbles: true, cancelable: true }));
-  });
-  await page.waitForFunction(() => document.getElementById('HistoryBox').value !== '');
-  assert.equal(await value(page, 'HistoryBox'), '2024001,1,2,3\n2024002,4,5,6\n');
-  assert.equal(await page.evaluate(() => location.href), server.url, 'the page stays');
-  await click(page, 'RunButton');
-  assert.deepEqual(await drawnRows(page), [[2, ['2024001', '1 2 3', '36-874-01259', '4 5 6', '不成立', '82.0%']]]);
-  await done();
+// Counts, from before the page's scripts run, every read of a file's bytes.
+const countFileReads = (page) => page.evaluateOnNewDocument(() => {
+  globalThis.fileReads = 0;
+  for (const name of ['arrayBuffer', 'text', 'stream', 'bytes']) {
+    const read = Blob.prototype[name];
+    if (!read) continue;
+    Blob.prototype[name] = function countedRead(...args) {
+      globalThis.fileReads += 1;
+      if (this.name === 'unreadable.txt') return Promise.reject(new DOMException('gone', 'NotReadableError'));
+      return read.apply(this, args);
+    };
+  }
 });
+
+test('a file dropped on the history box: read, tested and kept; too large, refused unread; unreadable, said',
+  async () => {
+    const { page, done } = await openPage({ prepare: countFileReads });
+    await openBacktest(page);
+    await dropFiles(page, [{ name: 'draws.csv', text: '\uFEFF2024001,1,2,3\r\n2024002,4,5,6\r\n' }]);
+    assert.equal(await value(page, 'HistoryBox'), '2024001,1,2,3\n2024002,4,5,6\n');
+    assert.equal(await page.evaluate(() => location.href), server.url, 'the page stays');
+    assert.deepEqual(await drawnRows(page), [[2, ['2024001', '1 2 3', '36-874-01259', '4 5 6', '不成立', '82.0%']]]);
+    assert.equal(await note(page, 'StoreNote'), '已保存 2 期开奖，下次启动时自动读入。');
+    assert.equal(await page.evaluate(() => globalThis.fileReads), 1);
+
+    await dropFiles(page, [{ name: 'big.txt', size: (16 << 20) + 1 }]);
+    assert.equal(await note(page, 'SummaryNote'), '文字太长：这里有 16777217 字节，最多 16777216 字节（16 MiB）。' +
+      '没有导入，文本框里的文字和原来的历史都没有改变。');
+    assert.equal(await page.evaluate(() => globalThis.fileReads), 1, 'the large file was never read');
+    assert.equal(await value(page, 'HistoryBox'), '2024001,1,2,3\n2024002,4,5,6\n', 'the box as it was');
+
+    await dropFiles(page, [{ name: 'unreadable.txt', text: '2024003 789' }]);
+    assert.deepEqual(await waitForBox(page, 'the report of an unreadable file'), { title: '回测',
+      text: '这一步没有完成，出现了意外的错误：浏览器读不出拖来的文件“unreadable.txt”的内容。', warning: true,
+      buttons: ['确定'], focused: '确定' });
+    await pressInBox(page, '确定');
+    assert.equal(await value(page, 'HistoryBox'), '2024001,1,2,3\n2024002,4,5,6\n', 'the box as it was');
+    await done();
+  });
 
 test('10,000 rows: the table draws only those in view, and End brings the oldest into view', async () => {
   const { page, done } = await openPage();

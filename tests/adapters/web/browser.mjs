@@ -146,14 +146,31 @@ export async function openTab(context, url, { viewport, prepare, close } = {}) {
   };
 }
 
+// How long a wait for the page waits at most: the machine may be loaded.
+export const kPatience = 60000;  // milliseconds
+
+// Waits until `condition(...args)`, run in the page every 50 ms (timers, unlike
+// animation frames, run in a tab in the background too), is true, and returns what
+// it gave; gives up after `timeout`, saying it waited for `what`.
+export async function waitUntil(page, condition, what, { timeout = kPatience, args = [] } = {}) {
+  try {
+    return await page.waitForFunction(condition, { timeout, polling: 50 }, ...args);
+  } catch (error) {
+    if (error?.name !== 'TimeoutError') throw error;
+    throw new Error(`gave up after ${timeout / 1000} s waiting for ${what}`);
+  }
+}
+
 // Waits until the window takes input.
-export const ready = (page) => page.waitForSelector('html[data-ready]', { timeout: 15000 });
+export const ready = (page) =>
+  waitUntil(page, () => document.documentElement.hasAttribute('data-ready'), 'the window to take input');
 
 // Waits until the page says why the window cannot start or has stopped; returns the
 // reason (a data-why of index.html's #failed), the text shown and whether the
 // reload button is there and has the focus.
 export async function failure(page) {
-  await page.waitForSelector('html[data-failed]', { timeout: 15000 });
+  await waitUntil(page, () => document.documentElement.hasAttribute('data-failed'),
+    'the page to say why the window cannot start or has stopped');
   return page.evaluate(() => {
     const shown = [...document.querySelectorAll('#failed [data-why]')].filter((text) => !text.hidden);
     const reload = document.getElementById('reload');
@@ -169,8 +186,8 @@ export async function failure(page) {
 
 // Waits until the window has handled every event so far, or shows a box.
 export const settled = (page) =>
-  page.waitForFunction(() => document.querySelector('dialog[open]') || !document.querySelector('[aria-busy]'),
-    { timeout: 10000 });
+  waitUntil(page, () => document.querySelector('dialog[open]') || !document.querySelector('[aria-busy]'),
+    'the windows to handle their events or show a box');
 
 // Clicks the control `name` and waits until the window has handled it.
 export async function click(page, name) {

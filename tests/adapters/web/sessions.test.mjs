@@ -5,12 +5,12 @@
 // lists, the back-test window's texts, table and list of unread lines, and what a
 // copy button put on the clipboard). The bet window opens with Ctrl+B, the back-test
 // window by its menu entry's button; each closes by its close box. Every session
-// starts with nothing kept in the page's storage.
+// starts with nothing kept in the page's storage; every question is cancelled.
 //   REFERENCE=.../reference.json SITE=.../site node --test sessions.test.mjs
 //   DUANZU_SESSIONS=N replays only the first N sessions.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, watch, ready, site, readFile } from './browser.mjs';
+import { serve, launch, watch, ready, site, readFile, kPatience } from './browser.mjs';
 
 const reference = JSON.parse(readFile(process.env.REFERENCE));
 const wanted = process.env.DUANZU_SESSIONS ?? String(reference.sessions.length);
@@ -70,9 +70,12 @@ async function toEnd(page) {
 // A blank on the focused button that opens a file opens the page's file dialog,
 // which the user cancels, as the in-memory window does.
 async function pressOpenFile(page) {
-  const chooser = page.waitForFileChooser({ timeout: 5000 });
+  const chooser = page.waitForFileChooser({ timeout: kPatience });
   await page.keyboard.press('Space');
-  await (await chooser).cancel();
+  const dialog = await chooser.catch((error) => {
+    throw new Error(`gave up waiting for the file dialog: ${error.message}`);
+  });
+  await dialog.cancel();
 }
 
 async function perform(page, cdp, action) {
@@ -117,10 +120,12 @@ const kCopyButtons = ['CopyStraight', 'CopyGroup3', 'CopyGroup6'];
 // the bet window (null before it first opens: the page makes it then) with its
 // texts and each list's item count and first row, and the open box with the centre
 // of its button.
-const look = (page) => page.evaluate(async () => {
+const look = (page) => page.evaluate(async (patience) => {
   const done = () => document.querySelector('dialog[open]') || !document.querySelector('[aria-busy]');
-  for (let waited = 0; !done(); waited += 1) {
-    if (waited > 5000) throw new Error('the windows neither settle nor show a box');
+  for (const start = performance.now(); !done();) {
+    if (performance.now() - start > patience) {
+      throw new Error(`gave up after ${patience / 1000} s waiting for the windows to settle or show a box`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 1));
   }
   const texts = {};
@@ -178,7 +183,10 @@ const look = (page) => page.evaluate(async () => {
   const box = document.querySelector('dialog[open]');
   if (!box) return { texts, focus, bets, backtest, box: null };
   const buttons = [...box.querySelectorAll('button')];
-  const rect = buttons[0].getBoundingClientRect();
+  const centre = (button) => {
+    const rect = button.getBoundingClientRect();
+    return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+  };
   return {
     texts,
     focus,
@@ -189,15 +197,16 @@ const look = (page) => page.evaluate(async () => {
       text: box.querySelector('.text').textContent,
       warning: box.querySelector('.sign') !== null,
       buttons: buttons.map((button) => button.textContent),
-      x: rect.x + rect.width / 2,
-      y: rect.y + rect.height / 2,
+      centres: buttons.map(centre),
     },
   };
-});
+}, kPatience);
 
 // What the user sees after the step; every box the step opens is read and closed
-// with a click on its button, as a user would. After a click on a copy button, what
-// it put on the clipboard.
+// with a click on its button, as a user would: a question (two buttons) with its
+// second, which cancels, as the in-memory window's user does, and read as that
+// window keeps it, its buttons' captions after its text ("… [替换/取消]"). After a
+// click on a copy button, what it put on the clipboard.
 async function observe(page, action) {
   const dialogs = [];
   for (;;) {
@@ -208,9 +217,12 @@ async function observe(page, action) {
       const copied = copy ? await page.evaluate(() => navigator.clipboard.readText()) : '';
       return { texts: seen.texts, focus: seen.focus, dialogs, bets: seen.bets, backtest: seen.backtest, copied };
     }
-    assert.deepEqual(seen.box.buttons, ['确定'], 'a box has one button, "确定"');
-    dialogs.push({ title: seen.box.title, text: seen.box.text, warning: seen.box.warning });
-    await page.mouse.click(seen.box.x, seen.box.y);
+    const question = seen.box.buttons.length === 2;
+    if (!question) assert.deepEqual(seen.box.buttons, ['确定'], 'a box has one button, "确定"');
+    const text = question ? `${seen.box.text} [${seen.box.buttons.join('/')}]` : seen.box.text;
+    dialogs.push({ title: seen.box.title, text, warning: seen.box.warning });
+    const { x, y } = seen.box.centres.at(-1);
+    await page.mouse.click(x, y);
   }
 }
 
@@ -234,7 +246,12 @@ test(`${sessions.length} random sessions match the in-memory window step by step
     await page.goto(server.url);
     await ready(page);
     // Nothing is read from the storage before the back-test window first opens.
-    await page.evaluate(() => localStorage.clear());
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      localStorage.clear();
+      const request = indexedDB.deleteDatabase('duanzu:/');
+      request.onsuccess = resolve;
+      request.onerror = () => reject(request.error);
+    }));
     for (const [index, step] of session.steps.entries()) {
       await perform(page, cdp, step.action);
       const seen = await observe(page, step.action);
