@@ -19,11 +19,12 @@ const std::vector<Control> kClickable = {Control::Text1, Control::Text2,    Cont
 // In the bet window: keys of draws and lines, pastes of good and bad ones, and what
 // the mouse reaches there.
 const std::vector<std::string> kBetKeys = {"1", "2", "3", "6", "8", "0", " ", "-", ",", "x", "\uFF12"};
-const std::vector<std::string> kBetPastes = {"36-874-01259",    "1 2 3",        "2,2,2", "09--12345678",
-                                             "36-874-01245789", "27-1394-0568", "12",    "abc"};
-const std::vector<BetControl> kBetClickable = {BetControl::InputBox,     BetControl::SeparatorButton,
-                                               BetControl::CopyStraight, BetControl::CopyGroup3,
-                                               BetControl::CopyGroup6,   BetControl::Group3List};
+const std::vector<std::string> kBetPastes = {
+    "36-874-01259", "1 2 3",        "2,2,2",   "09--12345678", "36-874-01245789", "27-1394-0568",     "12",
+    "abc",          "\n和值 10-18", "\n杀 47", "\n断组 上期",  "\n容错 1",        "\n形态 组六\n胆 1"};
+const std::vector<BetControl> kBetClickable = {
+    BetControl::InputBox,   BetControl::SeparatorButton, BetControl::CopyStraight,  BetControl::CopyGroup3,
+    BetControl::CopyGroup6, BetControl::Group3List,      BetControl::ConditionsList};
 
 // In the back-test window: keys and pastes of histories, and what the mouse reaches
 // there (no file dialog).
@@ -33,15 +34,26 @@ const std::vector<std::string> kHistoryPastes = {"1 2 3\n4 5 6\n0 0 0\n9 9 8\n",
                                                  "期号 开奖号码\n",
                                                  "2024001 999\n",
                                                  "12\n",
-                                                 "2024003,0,0,0\n"};
+                                                 "2024003,0,0,0\n",
+                                                 "\n和值 10-18",
+                                                 "\n大小 2:1"};
 const std::vector<BacktestControl> kBacktestClickable = {BacktestControl::HistoryBox,   BacktestControl::RunButton,
                                                          BacktestControl::RunButton,    BacktestControl::OrderButton,
                                                          BacktestControl::ForgetButton, BacktestControl::CopyButton,
-                                                         BacktestControl::RowsTable};
+                                                         BacktestControl::RowsTable,    BacktestControl::PlanBox,
+                                                         BacktestControl::RecordChart,  BacktestControl::TrendChart};
+const std::vector<std::string> kChartKeys = {"left", "right", "home", "end"};
 
 enum class Open { None, Bets, Backtest };
 
 }  // namespace
+
+ChartInput::Kind ChartKeyOf(std::string_view key) {
+    if (key == "left") return ChartInput::Kind::Previous;
+    if (key == "right") return ChartInput::Kind::Next;
+    if (key == "home") return ChartInput::Kind::First;
+    return ChartInput::Kind::Last;
+}
 
 bool IsCopyButton(ControlId control) {
     return control == BetControl::CopyStraight || control == BetControl::CopyGroup3 ||
@@ -85,6 +97,8 @@ std::vector<Action> GenerateScript(std::uint32_t seed, int length) {
             script.push_back({roll % 2 == 0 ? ActionKind::Enter : ActionKind::Escape, ""});
         } else if (open == Open::Bets) {
             script.push_back({ActionKind::Click, "", kBetClickable[pick(kBetClickable.size())]});
+        } else if (open == Open::Backtest && roll == 19) {
+            script.push_back({ActionKind::ChartKey, kChartKeys[pick(kChartKeys.size())]});
         } else if (open == Open::Backtest) {
             script.push_back({ActionKind::Click, "", kBacktestClickable[pick(kBacktestClickable.size())]});
         } else {
@@ -136,6 +150,7 @@ std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool sam
             case ActionKind::CloseBacktest:
                 if (backtest != nullptr) backtest->Close();
                 break;
+            case ActionKind::ChartKey: active.ChartKey(ChartKeyOf(action.text)); break;
         }
         const MemoryUi& now_active = active_window();
         Snapshot snapshot{{}, std::string(now_active.Layout().Row(now_active.Focused()).name), {}, {}, {}, {}};
@@ -157,6 +172,7 @@ std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool sam
                 snapshot.bets.counts.at(i) = items.size();
                 snapshot.bets.firsts.at(i) = items.empty() ? "" : items.front();
             }
+            snapshot.bets.conditions = bets->Items(BetControl::ConditionsList);
         }
         if (backtest != nullptr) {
             snapshot.backtest.shown = backtest->Shown();
@@ -199,6 +215,7 @@ std::string Describe(const std::vector<Action>& script) {
             case ActionKind::CloseBets: lines += "close the bet window\n"; break;
             case ActionKind::OpenBacktest: lines += "menu 回测 (open the back-test window)\n"; break;
             case ActionKind::CloseBacktest: lines += "close the back-test window\n"; break;
+            case ActionKind::ChartKey: lines += "key " + action.text + " on the chart\n"; break;
         }
     }
     return lines;
@@ -219,6 +236,7 @@ std::string Describe(const Snapshot& snapshot) {
         for (std::size_t i = 0; i < snapshot.bets.counts.size(); ++i) {
             text += " " + std::to_string(snapshot.bets.counts.at(i)) + " from " + snapshot.bets.firsts.at(i);
         }
+        for (const std::string& condition : snapshot.bets.conditions) text += " [" + condition + "]";
     }
     if (snapshot.backtest.shown) {
         text += "; backtest:";

@@ -17,7 +17,8 @@
 // window's menu entry "断组投注" by its key (Ctrl+B); OpenBacktest chooses its entry
 // "回测" from the window's menu; CloseBets and CloseBacktest close that window by its
 // close box, and the main window is active again. Enter types a line break into a
-// text area and presses nothing anywhere.
+// text area and presses nothing anywhere. ChartKey presses an arrow key (or Home or
+// End) on the focused chart of the back-test window; elsewhere it does nothing.
 enum class ActionKind {
     Type,
     Paste,
@@ -31,11 +32,13 @@ enum class ActionKind {
     CloseBets,
     OpenBacktest,
     CloseBacktest,
+    ChartKey,
 };
 
 struct Action {
     ActionKind kind;
-    std::string text;                    // Type: one character (" " presses a focused button); Paste: the text
+    std::string text;  // Type: one character (" " presses a focused button); Paste: the text; ChartKey: "left",
+                       // "right", "home" or "end"
     ControlId control = Control::Text1;  // Click: the control of the active window clicked with the mouse
 };
 
@@ -48,7 +51,8 @@ struct BetsView {
     bool shown = false;
     std::array<std::string, 5> texts;  // kBetsTexts
     std::array<std::size_t, 3> counts{};
-    std::array<std::string, 3> firsts;  // "" for an empty list
+    std::array<std::string, 3> firsts;    // "" for an empty list
+    std::vector<std::string> conditions;  // each condition's figures
     bool operator==(const BetsView&) const = default;
 };
 
@@ -56,7 +60,7 @@ struct BetsView {
 // unread lines' sizes with their first rows.
 struct BacktestView {
     bool shown = false;
-    std::array<std::string, 4> texts;  // kBacktestTexts
+    std::array<std::string, 6> texts;  // kBacktestTexts
     std::size_t rows = 0;
     std::string first_row;
     std::size_t skipped = 0;
@@ -83,9 +87,12 @@ inline constexpr std::array<BetControl, 5> kBetsTexts = {BetControl::InputBox, B
 inline constexpr std::array<BetControl, 3> kBetsLists = {BetControl::StraightList, BetControl::Group3List,
                                                          BetControl::Group6List};
 
-inline constexpr std::array<BacktestControl, 4> kBacktestTexts = {
+inline constexpr std::array<BacktestControl, 6> kBacktestTexts = {
     BacktestControl::HistoryBox, BacktestControl::OrderButton, BacktestControl::SummaryNote,
-    BacktestControl::StoreNote};
+    BacktestControl::StoreNote,  BacktestControl::PlanBox,     BacktestControl::ChartNote};
+
+// What a ChartKey action's key is to a chart.
+ChartInput::Kind ChartKeyOf(std::string_view key);
 
 // Whether a click on `control` of the bet window copies a list.
 bool IsCopyButton(ControlId control);
@@ -93,9 +100,10 @@ bool IsCopyButton(ControlId control);
 // A script of `length` actions drawn from `seed`: digits and other keys, pastes
 // of good and bad numbers, deletes, Tab and Shift+Tab, Enter, Esc, and
 // mouse clicks on the visible boxes and buttons; now and then the bet window opens,
-// takes keys, pastes of lines and draws, clicks on its buttons and lists, and
-// closes again; so does the back-test window, with histories. Every replay starts
-// without a kept history.
+// takes keys, pastes of lines, draws and conditions of a plan, clicks on its
+// buttons and lists, and closes again; so does the back-test window, with
+// histories, plans and keys on its charts. Every replay starts without a kept
+// history.
 std::vector<Action> GenerateScript(std::uint32_t seed, int length);
 
 // The snapshots after each action, from the in-memory window. Setting an
