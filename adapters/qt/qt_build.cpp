@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "adapters/qt/qt_accessibility.h"
+#include "adapters/qt/qt_chart.h"
 #include "adapters/qt/qt_files.h"
 #include "adapters/qt/qt_table.h"
 #include "adapters/qt/qt_text.h"
@@ -230,11 +231,26 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
         case ControlKind::TextArea: {
             auto* area = new QPlainTextEdit(window_.get());
             area->setTabChangesFocus(true);  // Tab goes round the focus cycle
+            // Each line is one draw or one condition, and shows as one: long lines
+            // scroll sideways. Wrapping would also lay a pasted line of a megabyte
+            // out in quadratic time.
+            area->setLineWrapMode(QPlainTextEdit::NoWrap);
             area->setPlainText(caption);
             if (row.raises == Event::Drop && row.files != nullptr) {
                 AcceptFileDrops(*area, [this, id = row.id](const QString& path) { TakeDrop(id, path); });
             }
             widget = area;
+            break;
+        }
+        case ControlKind::Chart: {
+            const ControlId id = row.id;
+            auto* chart = new QtChart(
+                window_.get(),
+                [this, id](canvas::Canvas& canvas, double width, double height) {
+                    DeliverPaint(id, canvas, width, height);
+                },
+                [this, id](const ChartInput& input) { DeliverChartInput(id, input); });
+            widget = chart;
             break;
         }
         case ControlKind::MenuItem: break;  // CreateMenuItem

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -20,13 +22,20 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "adapters/memory/recording_canvas.h"
+#include "adapters/qt/qt_chart.h"
 #include "adapters/qt/qt_kept_files.h"
+#include "engine/backtest.h"
 #include "tests/adapters/qt/qt_driver.h"
 #include "window/backtest_layout.h"
+#include "window/bets_layout.h"
+#include "window/charts.h"
 
 namespace {
 
@@ -160,14 +169,18 @@ TEST_F(QtBacktest, APastedHistoryIsTestedShownAsATableAndKept) {
 
     const QAbstractItemModel& rows = *Named<QTableView>(backtest, "RowsTable").model();
     ASSERT_EQ(rows.rowCount(), 3);
-    ASSERT_EQ(rows.columnCount(), 6);
+    ASSERT_EQ(rows.columnCount(), 7);
     EXPECT_EQ(rows.headerData(2, Qt::Horizontal).toString().toStdString(), "断组");
-    // Newest first: the row of 0 0 0, kept by 9 9 8 (worked in form_backtest_test).
+    EXPECT_EQ(rows.headerData(6, Qt::Horizontal).toString().toStdString(), "不满足的条件");
+    // Newest first: the row of 0 0 0, kept by 9 9 8 (worked in form_backtest_test);
+    // the plan is 断组 上期, its line 1, which 4 5 6 broke.
     EXPECT_EQ(Cell(rows, 0, 1), "0 0 0");
     EXPECT_EQ(Cell(rows, 0, 2), "09-145-23678");
     EXPECT_EQ(Cell(rows, 0, 4), "成立");
+    EXPECT_EQ(Cell(rows, 0, 5), "82.0%");
     EXPECT_EQ(Cell(rows, 2, 2), "36-874-01259");
     EXPECT_EQ(Cell(rows, 2, 4), "不成立");
+    EXPECT_EQ(Cell(rows, 2, 6), "第 1 行");
     const std::string summary = Note(backtest, "SummaryNote");
     EXPECT_EQ(summary.substr(0, summary.find('\n')), "回测 3 期：下期断组成立 2 期，成立率 66.7%。");
     EXPECT_EQ(Note(backtest, "StoreNote"), "已保存 4 期开奖，下次启动时自动读入。");
@@ -378,6 +391,162 @@ TEST_F(QtBacktest, TenThousandDrawsFillTheTable) {
     table.scrollToBottom();
     QApplication::processEvents();
     EXPECT_EQ(Cell(*table.model(), 9998, 0), "2000000");
+}
+
+std::string Str(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+           std::to_string(rect.height());
+}
+
+std::string TextOf(QtUi& ui, const char* name) {
+    QWidget& control = Named<QWidget>(ui, name);
+    if (auto* area = qobject_cast<QPlainTextEdit*>(&control)) return area->toPlainText().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(&control)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->text().toStdString();
+    return "(no text)";
+}
+
+// Every control of the table where its twips put it (15 to a pixel), with its
+// caption; the window 19200 × 9240 twips.
+TEST_F(QtBacktest, WindowHasItsCaptionsAndPixelGeometry) {
+    struct Row {
+        const char* name;
+        const char* caption;
+        QRect geometry;               // a label's size is its caption's
+        const char* buddy = nullptr;  // a label: the control it names
+    };
+    const Row rows[] = {
+        {"LabelHistory", "历史开奖（每行一期）：", {8, 8, 0, 0}, "HistoryBox"},
+        {"HistoryBox", "", {8, 24, 280, 128}},
+        {"LabelPlan", "回测的条件（每行一个）：", {8, 160, 0, 0}, "PlanBox"},
+        {"PlanBox", "断组 上期", {8, 176, 168, 48}},
+        {"UseBetsPlanButton", "用投注窗口的条件", {184, 176, 104, 24}},
+        {"OpenFileButton", "打开文件…", {296, 24, 104, 24}},
+        {"OrderButton", "顺序：旧的在前", {296, 52, 104, 24}},
+        {"RunButton", "回测", {296, 80, 104, 24}},
+        {"RestoreButton", "恢复上一版", {296, 108, 104, 24}},
+        {"ExportButton", "导出历史…", {296, 136, 104, 24}},
+        {"ExportAsideButton", "导出另存的副本…", {296, 164, 104, 24}},
+        {"ForgetButton", "忘记保存的历史", {296, 192, 104, 24}},
+        {"LabelSkipped", "无法识别的行：", {408, 8, 0, 0}, "SkippedList"},
+        {"SkippedList", "(no text)", {408, 24, 224, 200}},
+        {"StoreNote", "", {8, 228, 624, 32}},
+        {"SummaryNote", "粘贴、输入或打开历史开奖，然后按“回测”。", {8, 264, 624, 120}},
+        {"LabelRows", "回测结果（新的在前）：", {8, 400, 0, 0}, "RowsTable"},
+        {"RowsTable", "(no text)", {8, 416, 624, 160}},
+        {"CopyButton", "复制结果", {8, 584, 104, 24}},
+        {"SaveChartButton", "保存图片…", {120, 584, 104, 24}},
+        {"RecordChart", "(no text)", {648, 8, 624, 224}},
+        {"TrendChart", "(no text)", {648, 240, 624, 232}},
+        {"ChartNote", "把焦点移到图上，用左右方向键逐期查看。", {648, 476, 624, 16}},
+        {"LabelIndependent",
+         "每期开奖相互独立：一个数字遗漏再久，下期开出的机会仍是 10%，没有“该出了”的数字。",
+         {648, 496, 0, 0},
+         "TrendTable"},
+        {"TrendTable", "(no text)", {648, 512, 624, 96}},
+    };
+    Window window;
+    QtUi& backtest = OpenBacktest(window);
+    QWidget& form = backtest.Window();
+    EXPECT_EQ(form.objectName().toStdString(), "Form_Backtest");
+    EXPECT_EQ(Str(QRect(QPoint(), form.size())), "0,0 1280x616");
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget& control = Named<QWidget>(backtest, row.name);
+        EXPECT_FALSE(control.isHidden());
+        EXPECT_EQ(TextOf(backtest, row.name), row.caption);
+        if (row.geometry.width() == 0) {
+            auto& label = static_cast<QLabel&>(control);
+            EXPECT_EQ(label.pos(), row.geometry.topLeft());
+            EXPECT_GE(label.width(), label.fontMetrics().size(Qt::TextSingleLine, label.text()).width());
+            EXPECT_EQ(label.buddy(), &Named<QWidget>(backtest, row.buddy)) << "tied to the control it names";
+        } else {
+            EXPECT_EQ(Str(control.geometry()), Str(row.geometry));
+        }
+    }
+    EXPECT_EQ(Named<QTableView>(backtest, "TrendTable").model()->headerData(7, Qt::Horizontal).toString().toStdString(),
+              "最长遗漏的机会");
+}
+
+// Tab goes round the window's controls in the table's order, the charts among them.
+TEST_F(QtBacktest, TabGoesRoundTheWindowThroughTheCharts) {
+    const std::vector<std::string> forward = {
+        "PlanBox",         "UseBetsPlanButton", "OpenFileButton", "OrderButton", "RunButton", "RestoreButton",
+        "ExportButton",    "ExportAsideButton", "ForgetButton",   "SkippedList", "RowsTable", "CopyButton",
+        "SaveChartButton", "RecordChart",       "TrendChart",     "TrendTable",  "HistoryBox"};
+    Window window;
+    OpenBacktest(window);
+    ASSERT_EQ(FocusName(), "HistoryBox");
+    EXPECT_EQ(FocusTrailOfKey(Qt::Key_Tab, Qt::NoModifier, forward.size()), forward);
+    EXPECT_EQ(FocusTrailOfKey(Qt::Key_Backtab, Qt::ShiftModifier, 3),
+              (std::vector<std::string>{"TrendTable", "TrendChart", "RecordChart"}));
+}
+
+// The plan box tests each row with its conditions, typed there or taken from the
+// bet window with its first line as 断组 上期. 和值 10-18 beside the cut breaks the
+// rows whose next draw's sum lies outside (0 0 0 and 9 9 8); a row's chance is the
+// numbers with a sum of 10 to 18 that keep its cut: 489 for 36-874-01259, 495 for
+// 45-063-12789 and 525 for 09-145-23678 (worked in form_backtest_test).
+TEST_F(QtBacktest, APlanTypedOrTakenFromTheBetWindowIsTested) {
+    const std::vector<std::string> expected = {"\t0 0 0\t09-145-23678\t9 9 8\t不成立\t52.5%\t第 2 行",
+                                               "\t4 5 6\t45-063-12789\t0 0 0\t不成立\t49.5%\t第 2 行",
+                                               "\t1 2 3\t36-874-01259\t4 5 6\t不成立\t48.9%\t第 1 行"};
+    const auto rows_of = [](QtUi& backtest) {
+        const QAbstractItemModel& rows = *Named<QTableView>(backtest, "RowsTable").model();
+        std::vector<std::string> lines;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            std::string line;
+            for (int column = 0; column < rows.columnCount(); ++column) {
+                line += (column > 0 ? "\t" : "") + Cell(rows, row, column);
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    Window window;
+    QtUi& backtest = OpenBacktest(window);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1 2 3\n4 5 6\n0 0 0\n9 9 8\n"));
+    qt_driver::Press(Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(Named<QPlainTextEdit>(backtest, "PlanBox").viewport(), Qt::LeftButton);
+    ASSERT_EQ(FocusName(), "PlanBox");
+    qt_driver::Press(Qt::Key_End, Qt::ControlModifier);
+    qt_driver::Press(Qt::Key_Return);
+    QGuiApplication::clipboard()->setText(QStringLiteral("和值 10-18"));
+    qt_driver::Press(Qt::Key_V, Qt::ControlModifier);
+    Press(backtest, "RunButton");
+    EXPECT_EQ(rows_of(backtest), expected);
+
+    // A line that is no condition changes nothing, and the summary says which.
+    QTest::mouseClick(Named<QPlainTextEdit>(backtest, "PlanBox").viewport(), Qt::LeftButton);
+    qt_driver::Press(Qt::Key_End, Qt::ControlModifier);
+    qt_driver::Press(Qt::Key_Return);
+    Type("x");
+    Press(backtest, "RunButton");
+    EXPECT_TRUE(Note(backtest, "SummaryNote").starts_with("回测的条件第 3 行：")) << Note(backtest, "SummaryNote");
+    EXPECT_EQ(rows_of(backtest), expected) << "nothing changed";
+
+    // The bet window's plan under the line of draw 1, 2, 3.
+    backtest.Window().close();
+    ASSERT_TRUE(WaitUntilActive(window.ui.Window()));
+    Type("123");
+    qt_driver::Press(Qt::Key_Space);
+    qt_driver::Press(Qt::Key_B, Qt::ControlModifier);
+    QtUi* bets = window.ui.Opened(kFormBets);
+    ASSERT_NE(bets, nullptr);
+    ASSERT_TRUE(WaitUntilActive(bets->Window()));
+    qt_driver::Press(Qt::Key_End, Qt::ControlModifier);
+    qt_driver::Press(Qt::Key_Return);
+    qt_driver::Press(Qt::Key_V, Qt::ControlModifier);  // 和值 10-18 still on the clipboard
+    ASSERT_EQ(Named<QPlainTextEdit>(*bets, "InputBox").toPlainText().toStdString(), "36-874-01259\n和值 10-18");
+    bets->Window().close();
+    ASSERT_TRUE(WaitUntilActive(window.ui.Window()));
+    QtUi& again = OpenBacktest(window);
+    Press(again, "UseBetsPlanButton");
+    EXPECT_EQ(HistoryText(again), "1 2 3\n4 5 6\n0 0 0\n9 9 8\n");
+    EXPECT_EQ(TextOf(again, "PlanBox"), "断组 上期\n和值 10-18");
+    Press(again, "RunButton");
+    EXPECT_EQ(rows_of(again), expected);
 }
 
 }  // namespace
