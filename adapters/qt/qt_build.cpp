@@ -126,11 +126,12 @@ void QtUi::NameControls() {
         QWidget& widget = Widget(row.id);
         if (!row.accessible.name.empty()) widget.setAccessibleName(FromUtf8(row.accessible.name));
         if (!row.accessible.description.empty()) widget.setAccessibleDescription(FromUtf8(row.accessible.description));
-        // A list that the table names only by its label takes the label's caption:
-        // Qt names a box after its label by itself, a list not.
+        // A list or table that the table names only by its label takes the label's
+        // caption: Qt names a box after its label by itself, a list or table not.
         if (row.accessible.label_for) {
             const ControlLayout& named = Layout().Row(*row.accessible.label_for);
-            if (named.kind == ControlKind::List && named.accessible.name.empty()) {
+            if ((named.kind == ControlKind::List || named.kind == ControlKind::Table) &&
+                named.accessible.name.empty()) {
                 Widget(named.id).setAccessibleName(FromUtf8(row.caption));
             }
         }
@@ -174,8 +175,10 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
         case ControlKind::Note: {
             auto* label = new QLabel(window_.get());
             label->setTextFormat(Qt::PlainText);
-            label->setText(caption);
             if (row.kind == ControlKind::Note) {
+                // Marked before its first text: with assistive technology active, setting
+                // a text makes Qt build the label's accessible interface, once for good.
+                MarkNote(*label);
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 // Not selectable: a selectable label reports each change of its text to
@@ -183,8 +186,8 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
                 // blanks for the old text, beside the one report of a live note
                 // (SetControlText).
                 label->setFocusPolicy(Qt::NoFocus);
-                MarkNote(*label);
             }
+            label->setText(caption);
             widget = label;
             break;
         }
