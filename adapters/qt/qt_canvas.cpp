@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <utility>
 
 #include "adapters/qt/qt_text.h"
 
@@ -26,7 +25,7 @@ QPolygonF PolygonOf(std::span<const canvas::Point> points) {
 
 QColor QColourOf(canvas::Ink ink) { return QColor::fromRgb(canvas::ColourOf(ink)); }
 
-QtCanvas::QtCanvas(QPainter& painter, QFont font) : painter_(painter), font_(std::move(font)) {
+QtCanvas::QtCanvas(QPainter& painter, const QFont& font) : painter_(painter), font_(font) {
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
 }

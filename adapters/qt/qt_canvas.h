@@ -15,7 +15,7 @@ class QtCanvas : public canvas::Canvas {
     // Draws with `painter`, antialiased, texts in `font` (the user-interface face,
     // whose fallbacks have the Chinese glyphs) at each call's size. The painter's
     // pen, brush, font and clip are the canvas's from now on.
-    QtCanvas(QPainter& painter, QFont font);
+    QtCanvas(QPainter& painter, const QFont& font);
 
     void FillRect(canvas::Rect rect, canvas::Ink fill) override;
     void StrokeRect(canvas::Rect rect, canvas::Ink ink, double width) override;
