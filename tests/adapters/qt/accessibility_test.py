@@ -329,6 +329,8 @@ def check_backtest_window(reader, application, main_window, check):
     focused = lambda: [(e["role"], e["name"]) for e in reader.heard("object:state-changed:focused", detail=1)]
     said = lambda name: [e["data"] for e in reader.heard("object:text-changed:insert", name=name)]
     menus = len(reader.heard("object:state-changed:showing", role="popup menu", detail=1))
+    # The pointer out of the way: over a chart it would choose a row of its own.
+    subprocess.run(["xdotool", "mousemove", "0", "0"], check=True, timeout=30)
     subprocess.run(["xdotool", "windowfocus", "--sync", main_window], check=True, timeout=30)
     key("Menu")
     reader.wait_for("the context menu", lambda: len(reader.heard("object:state-changed:showing", role="popup menu",
