@@ -37,13 +37,6 @@ std::string Percent(double fraction) { return PercentOfTenths(std::llround(fract
 
 std::string Rate(int kept, int rows) { return Percent(static_cast<double>(kept) / rows); }
 
-// "1 2 3", made as PercentOfTenths is.
-std::string DigitsText(const history::Digits& digits) {
-    const std::array<char, 5> text = {static_cast<char>('0' + digits[0]), ' ', static_cast<char>('0' + digits[1]), ' ',
-                                      static_cast<char>('0' + digits[2])};
-    return {text.data(), text.size()};
-}
-
 std::string KeptAsSentence(std::string_view kept_as) {
     if (kept_as.empty()) return {};
     return "原文件已原样保留为" + Quoted(kept_as, kPathChars) + "。";
@@ -92,6 +85,12 @@ std::string LineText(const std::string& line, bool complete) {
 }
 
 }  // namespace
+
+std::string DigitsText(const history::Digits& digits) {
+    const std::array<char, 5> text = {static_cast<char>('0' + digits[0]), ' ', static_cast<char>('0' + digits[1]), ' ',
+                                      static_cast<char>('0' + digits[2])};
+    return {text.data(), text.size()};
+}
 
 std::string SkippedSentence(const history::Skipped& skipped) {
     return "第 " + std::to_string(skipped.line) + " 行" + std::string(SkipReasonText(skipped.reason)) + "：" +

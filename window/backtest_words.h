@@ -12,6 +12,10 @@
 #include "engine/backtest.h"
 #include "engine/history.h"
 
+// A draw as "1 2 3": blanks between the digits, so that a spreadsheet keeps "0 1 2"
+// as it is and a screen reader says the digits one by one.
+std::string DigitsText(const history::Digits& digits);
+
 // "第 3 行无法识别：“期号 开奖号码”": the line's number, why it is no draw ("无法识别",
 // "没有期号…", "的数字比一期开奖号多…") and at most 30 characters of it (Excerpt: a
 // tab shown as a blank, controls and invisible characters escaped, bytes that are no

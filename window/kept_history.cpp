@@ -56,15 +56,6 @@ bool AllHavePeriods(const history::History& history) {
                        [](const history::Draw& draw) { return !draw.period.empty(); });
 }
 
-std::string DigitsText(const history::Digits& digits) {
-    std::string text;
-    for (const std::uint8_t digit : digits) {
-        if (!text.empty()) text += ' ';
-        text += static_cast<char>('0' + digit);
-    }
-    return text;
-}
-
 std::uint32_t ConsentFor(const Present& present, std::string_view question) {
     return history::Crc32(present.bytes + "\n" + std::string(question));
 }
