@@ -14,14 +14,15 @@ namespace {
 Cut WorkCut(const Digits& draw) {
     WindowsDB::Draw texts;
     for (std::size_t i = 0; i < 3; ++i) texts.at(i) = std::string(1, static_cast<char>('0' + draw.at(i)));
-    const WindowsDB::CutGroup run = WindowsDB::CutGroupOf(texts);
-    Cut cut;
-    cut.line = run.line;
-    cut.complete = run.Complete();
     // For single digits every candidate is a single digit, so the line is a split of
-    // the ten digits into three groups, as the bet list reads it.
-    cut.split = std::get<Bets::Split>(Bets::ParseLine(run.line));
-    cut.chance_permille = 1000 - Bets::TouchingCount(cut.split);
+    // the ten digits into three groups.
+    Bets::Reading reading = std::get<Bets::Reading>(Bets::ReadDraw(texts));
+    Cut cut;
+    cut.line = std::move(reading.line);
+    cut.complete = std::none_of(reading.without_candidate.begin(), reading.without_candidate.end(),
+                                [](bool missing) { return missing; });
+    cut.split = std::move(reading.split);
+    cut.chance_permille = Bets::KeptCount(cut.split);
     return cut;
 }
 

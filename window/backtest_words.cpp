@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "window/bet_words.h"
 #include "window/excerpt.h"
 
 namespace {
 
 constexpr std::string_view kNothingChanged = "没有导入，文本框里的文字和原来的历史都没有改变。";
-constexpr std::string_view kNoCutGroup = "无法段组！";
 constexpr std::size_t kExcerptChars = 30;
 constexpr std::size_t kPathChars = 260;  // a file's path, as long as Windows' usual limit
 
