@@ -235,3 +235,19 @@ std::string Copied(const backtest::Result& result, const std::vector<std::string
 std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped, Columns columns) {
     return Copied(result, SummaryLines(result, skipped), columns);
 }
+
+std::string ChangedElsewhereSentence(std::size_t kept_draws, std::string_view standing) {
+    std::string sentence = "另一个窗口或程序改动了保存的历史";
+    if (standing.empty()) return sentence + "：现在共 " + std::to_string(kept_draws) + " 期。";
+    return sentence + "。" + std::string(standing);
+}
+
+std::string ExportedAsideSentence(std::string_view name, std::size_t others, std::string_view where) {
+    std::string sentence = "已导出另存的" + Quoted(name, kPathChars) + "。";
+    if (others > 0) sentence += "另有 " + std::to_string(others) + " 个更早另存的文件在" + std::string(where) + "。";
+    return sentence;
+}
+
+std::string UnreadPlanSentence(std::string_view fault) {
+    return "回测的条件" + std::string(fault) + "没有回测，什么都没有改变。";
+}

@@ -48,7 +48,7 @@ inline constexpr std::array<ControlLayout, 17> kFormBetsControls = {{
         Event::None, {"", "", BetControl::ConditionsList}},
     {BetControl::ConditionsList, ControlKind::List, "ConditionsList", "", 4560, 360, 4320, 1200, 2, Event::None,
         {"", "每个条件单独保留多少个号码，去掉它又多保留多少个"}},
-    {BetControl::SeparatorButton, ControlKind::Button, "SeparatorButton", "分隔：换行", 120, 1680, 2460, 300, 3,
+    {BetControl::SeparatorButton, ControlKind::Button, "SeparatorButton", kSeparators[0].caption, 120, 1680, 2460, 300, 3,
         Event::Click, {"", "复制时投注之间的分隔：换行、空格或逗号，按一下换一种"}},
     {BetControl::GroupsNote, ControlKind::Note, "GroupsNote", "", 2700, 1710, 6180, 270, 0, Event::None,
         {"三组数字", ""}},
