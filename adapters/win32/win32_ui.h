@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "adapters/win32/accessibility.h"
+#include "adapters/win32/win32_build.h"
 #include "adapters/win32/win32_kept_files.h"
+#include "adapters/win32/win32_lists.h"
 #include "window/port.h"
 
 class Win32Ui : public UiOps {
@@ -60,13 +62,10 @@ class Win32Ui : public UiOps {
     // The window OpenWindow built from `layout`, or nullptr before.
     Win32Ui* Opened(const WindowLayout& layout) const;
 
-    // The child-window id of `control` (GetDlgItem), which is also the command id of
-    // a menu entry and its key.
-    static int ChildId(ControlId control);
-    // The command a menu entry sends from the system menu (WM_SYSCOMMAND).
-    static UINT SystemCommandOf(ControlId item);
-    // The window class of the windows built from `layout`: "DuanZu." and its name.
-    static std::wstring ClassNameOf(const WindowLayout& layout);
+    // The ids and class of the windows, as win32_build.h gives them.
+    static int ChildId(ControlId control) { return ::ChildId(control); }
+    static UINT SystemCommandOf(ControlId item) { return ::SystemCommandOf(item); }
+    static std::wstring ClassNameOf(const WindowLayout& layout) { return ::ClassNameOf(layout); }
 
   protected:
     std::string ControlText(ControlId control) const override;
@@ -78,30 +77,15 @@ class Win32Ui : public UiOps {
     void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
   private:
-    // Construction and the DPI code (win32_build.cpp).
-    void RegisterWindowClass() const;
-    void CreateControls();
-    // The context menu's and the system menu's entries, and their keys.
-    void AddMenuEntries();
-    HMENU CreateContextMenu() const;
-    // Where `row`'s control goes at `dpi`, in the client area.
-    RECT PlaceOf(const ControlLayout& row, UINT dpi) const;
     // Font, control places, window size and icons for a new `dpi`.
     void ApplyDpi(UINT dpi);
-    void SetIcons(UINT dpi);
-    SIZE WindowSize(UINT dpi) const;
-    // Moves the hidden window to where Show shows it, at its size.
-    void PlaceForShowing();
 
-    // The window procedure and its handlers (win32_ui.cpp).
+    // The window procedure and its handlers.
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
                                         DWORD_PTR data);
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT OnCreate();
-    // A table's header and columns, from its caption.
-    void AddColumns(const ControlLayout& row);
-    void SizeColumns(const ControlLayout& row);
     // A table asks for the text of a cell it is about to draw (LVN_GETDISPINFOW).
     LRESULT OnNotify(const NMHDR& header);
     // Files dropped on a text area: the first one's text replaces the area's.
@@ -129,8 +113,7 @@ class Win32Ui : public UiOps {
     HWND hwnd_ = nullptr;
     std::vector<HWND> controls_;  // indexed by control; nullptr for a menu entry
     HFONT font_ = nullptr;
-    HICON big_icon_ = nullptr;
-    HICON small_icon_ = nullptr;
+    WindowIcons icons_;
     HACCEL accelerators_ = nullptr;  // the menu entries' keys, if any
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // The control that last had the focus: it gets it back whenever the window does.
@@ -141,7 +124,7 @@ class Win32Ui : public UiOps {
     std::exception_ptr create_error_;
     Annotations annotations_;
     std::vector<std::unique_ptr<Win32Ui>> opened_;
-    // Each table's rows as set, indexed by control; a cell is found when drawn.
-    std::vector<std::vector<std::wstring>> rows_;
+    // Each table's rows as set, indexed by control.
+    std::vector<TableRows> rows_;
     std::unique_ptr<Win32KeptFiles> kept_;
 };

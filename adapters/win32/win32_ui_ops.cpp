@@ -1,0 +1,115 @@
+// Win32Ui's operations of the port: the texts, lines, rows and focus of its
+// controls, and the clipboard, dialogs, files and boxes it opens for its handlers.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adapters/win32/wide_text.h"
+#include "adapters/win32/win32_clipboard.h"
+#include "adapters/win32/win32_dialogs.h"
+#include "adapters/win32/win32_error.h"
+#include "adapters/win32/win32_files.h"
+#include "adapters/win32/win32_ui.h"
+
+namespace {
+
+// Counts a modal box, which runs a message loop of its own, as open while it is.
+class BoxOpen {
+  public:
+    explicit BoxOpen(int& open_boxes) : open_boxes_(open_boxes) { ++open_boxes_; }
+    BoxOpen(const BoxOpen&) = delete;
+    BoxOpen& operator=(const BoxOpen&) = delete;
+    ~BoxOpen() { --open_boxes_; }
+
+  private:
+    int& open_boxes_;
+};
+
+}  // namespace
+
+UiOps& Win32Ui::OpenWindow(const WindowLayout& layout) {
+    if (Win32Ui* window = Opened(layout)) return *window;
+    // Built on the first call only: nothing of the window runs before it first opens.
+    opened_.push_back(std::make_unique<Win32Ui>(layout, this));
+    return *opened_.back();
+}
+
+std::string Win32Ui::ControlText(ControlId control) const {
+    const HWND window = ControlWindow(control);
+    SetLastError(ERROR_SUCCESS);
+    const int length = GetWindowTextLengthW(window);
+    if (length == 0 && GetLastError() != ERROR_SUCCESS) ThrowLastError("GetWindowTextLengthW");
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    if (copied == 0 && GetLastError() != ERROR_SUCCESS) ThrowLastError("GetWindowTextW");
+    text.resize(static_cast<std::size_t>(copied));
+    if (Layout().Row(control).kind == ControlKind::TextArea) return Narrow(WithoutCarriageReturns(text));
+    return Narrow(text);
+}
+
+void Win32Ui::SetControlText(ControlId control, std::string_view text) {
+    // WM_SETTEXT makes an EDIT send EN_CHANGE before SetWindowTextW returns, so the
+    // box's change handler has run by then (even for the text it already held).
+    const HWND window = ControlWindow(control);
+    const bool area = Layout().Row(control).kind == ControlKind::TextArea;
+    if (!SetWindowTextW(window, (area ? WithWindowsLineEnds(Widen(text)) : Widen(text)).c_str())) {
+        ThrowLastError("SetWindowTextW");
+    }
+    if (Layout().Row(control).accessible.live) AnnounceLiveChange(window);
+}
+
+void Win32Ui::SetListItems(ControlId list, const std::vector<std::string>& items) {
+    if (Layout().Row(list).kind == ControlKind::Table) {
+        rows_.at(list.Index()).Set(ControlWindow(list), items);
+    } else {
+        FillListBox(ControlWindow(list), items);
+    }
+}
+
+void Win32Ui::MoveFocus(ControlId control) {
+    const HWND target = ControlWindow(control);
+    // Remembered first, so that it also holds when the window is not active now and
+    // gets the focus back later (OnSetFocus).
+    last_focus_ = target;
+    SetLastError(ERROR_SUCCESS);
+    SetFocus(target);
+    if (GetFocus() != target) ThrowLastError("SetFocus");
+}
+
+void Win32Ui::CopyToClipboard(std::string_view text) { PutOnClipboard(hwnd_, text); }
+
+std::optional<ChosenFile> Win32Ui::ChooseTextFile(std::size_t max_bytes) {
+    std::optional<std::wstring> path;
+    {
+        const BoxOpen box(open_boxes_);
+        path = AskForFileToOpen(hwnd_);
+    }
+    if (!path) return std::nullopt;
+    return ReadChosenFile(*path, max_bytes);
+}
+
+KeptFiles& Win32Ui::Kept() {
+    if (owner_ != nullptr) return owner_->Kept();
+    if (!kept_) kept_ = std::make_unique<Win32KeptFiles>(RoamingDataFolder());
+    return *kept_;
+}
+
+void Win32Ui::ShowBox(std::string_view text, std::string_view title, BoxIcon icon) {
+    // Nothing appears once the program is closing or the window is gone: no box
+    // without its window.
+    if (Root().closing_ || hwnd_ == nullptr) return;
+    const std::wstring wide_text = Widen(text);
+    const std::wstring wide_title = Widen(title);
+    // Owned by the window, so it is disabled while the box is open.
+    const AlertAnnouncer alerts;
+    const BoxOpen box(open_boxes_);
+    const int pressed = MessageBoxW(hwnd_, wide_text.c_str(), wide_title.c_str(),
+                                    MB_OK | (icon == BoxIcon::Warning ? MB_ICONWARNING : 0U));
+    if (pressed == 0 && !Root().closing_) ThrowLastError("MessageBoxW");
+}
