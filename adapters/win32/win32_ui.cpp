@@ -19,7 +19,14 @@
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_error.h"
 #include "adapters/win32/win32_files.h"
-#include "engine/history.h"
+
+namespace {
+
+// Posted to a window that was activated: look whether another program changed the
+// kept files.
+constexpr UINT kCheckKeptFiles = WM_APP + 1;
+
+}  // namespace
 
 Win32Ui::Win32Ui(const WindowLayout& layout, Win32Ui* owner)
     : UiOps(layout),
@@ -155,6 +162,11 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             if (OnContextMenu(lparam)) return 0;
             break;
         case WM_SETFOCUS: OnSetFocus(); return 0;
+        case WM_ACTIVATE:
+            // Looked at once the activation is over, not inside it.
+            if (LOWORD(wparam) != WA_INACTIVE) PostMessageW(hwnd_, kCheckKeptFiles, 0, 0);
+            break;
+        case kCheckKeptFiles: OnKeptFilesCheck(); return 0;
         case WM_CLOSE: OnClose(); return 0;
         case WM_GETOBJECT: annotations_.Apply(Layout(), controls_); break;
         case WM_DPICHANGED: OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
@@ -173,7 +185,7 @@ LRESULT Win32Ui::OnCreate() {
         for (const ControlLayout& row : Layout().controls) {
             const HWND control = ControlWindow(row.id);
             if (control == nullptr) continue;  // a menu entry
-            if (row.kind == ControlKind::TextArea) {
+            if (row.kind == ControlKind::TextArea && row.raises == Event::Drop && row.files != nullptr) {
                 // Files dropped on it (WM_DROPFILES, ControlProc); shell32 only now.
                 using AcceptFiles = void(WINAPI*)(HWND, BOOL);
                 SystemFunction<AcceptFiles>(L"shell32.dll", "DragAcceptFiles")(control, TRUE);
@@ -235,12 +247,18 @@ void Win32Ui::OnDropFiles(HWND area, HDROP drop) {
     std::wstring path(query(drop, 0, nullptr, 0) + 1, L'\0');
     path.resize(query(drop, 0, path.data(), static_cast<UINT>(path.size())));
     finish(drop);
+    const auto row = std::find_if(Layout().controls.begin(), Layout().controls.end(),
+                                  [&](const ControlLayout& control) { return ControlWindow(control.id) == area; });
+    if (row == Layout().controls.end() || row->raises != Event::Drop || row->files == nullptr) return;
+    // Delivered whatever came of the reading: the handler says what went wrong.
     try {
-        const ChosenFile file = ReadChosenFile(path, history::kMaxTextBytes);
-        if (!file.too_large) SetWindowTextW(area, WithWindowsLineEnds(Widen(file.bytes)).c_str());
-    } catch (const std::exception&) {
-        // A file that cannot be read is not dropped.
+        dropped_ = ReadChosenFile(path, row->files->max_bytes);
+    } catch (...) {
+        drop_error_ = std::current_exception();
     }
+    Deliver(row->id, Event::Drop);
+    dropped_.reset();
+    drop_error_ = nullptr;
 }
 
 bool Win32Ui::OnSystemCommand(WPARAM command) {
@@ -278,6 +296,18 @@ bool Win32Ui::OnContextMenu(LPARAM at) {
     return true;
 }
 
+void Win32Ui::OnKeptFilesCheck() {
+    // Only once the program has used them: a start that never opens the back-test
+    // window looks at no file.
+    Win32Ui& root = Root();
+    if (root.kept_ && root.kept_->ChangedElsewhere()) root.DeliverKeptFilesChangedToAll();
+}
+
+void Win32Ui::DeliverKeptFilesChangedToAll() {
+    DeliverKeptFilesChanged();
+    for (const std::unique_ptr<Win32Ui>& window : opened_) window->DeliverKeptFilesChangedToAll();
+}
+
 void Win32Ui::OnSetFocus() {
     // The window gets the focus when it is activated (DefWindowProc's WM_ACTIVATE),
     // also after a message box it owned closes; the control that had it takes it back.
@@ -310,8 +340,9 @@ void Win32Ui::OnClose() {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM self) -> BOOL {
+            // Cancelled: a question is answered `no`, a file dialog opens nothing.
             if (reinterpret_cast<Win32Ui*>(self)->FindByHwnd(GetWindow(window, GW_OWNER)) != nullptr) {
-                PostMessageW(window, WM_COMMAND, IDOK, 0);
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
             }
             return TRUE;
         },
@@ -356,7 +387,14 @@ LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam,
         case BM_SETSTYLE:
             if ((wparam & BS_TYPEMASK) == BS_DEFPUSHBUTTON) wparam = (wparam & ~BS_TYPEMASK) | BS_PUSHBUTTON;
             break;
-        case WM_DROPFILES: self->OnDropFiles(control, reinterpret_cast<HDROP>(wparam)); return 0;
+        case WM_DROPFILES:
+            // No exception may unwind through Windows' code that called us.
+            try {
+                self->OnDropFiles(control, reinterpret_cast<HDROP>(wparam));
+            } catch (...) {
+                self->Report(std::current_exception());
+            }
+            return 0;
         case WM_GETDLGCODE: {
             const LRESULT code = DefSubclassProc(control, message, wparam, lparam);
             // A text area wants every key but Tab and Esc: Tab moves the focus, Esc

@@ -45,12 +45,23 @@ class Win32Ui : public UiOps {
     UiOps& OpenWindow(const WindowLayout& layout) override;
     // As Unicode text, each "\n" a Windows line end ("\r\n").
     void CopyToClipboard(std::string_view text) override;
-    // The system's file dialog (GetOpenFileNameW); a UTF-16 file with its byte-order
+    // A task dialog (TaskDialogIndirect) owned by the window, with the two buttons.
+    bool Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) override;
+    // The system's open dialog (GetOpenFileNameW); a UTF-16 file with its byte-order
     // mark comes back as UTF-8.
-    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    std::optional<ChosenFile> ChooseTextFile(const FileKind& kind) override;
+    // Read when dropped (WM_DROPFILES), its size looked at first.
+    ChosenFile DroppedFile() override;
+    // The system's save dialog (GetSaveFileNameW), which adds the kind's suffix to a
+    // name without one and asks before replacing a file; written as
+    // Win32KeptFiles::Replace writes.
+    bool SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) override;
     // In the roaming application data folder (RoamingDataFolder), found when first
-    // asked for; every window shares its main window's.
-    KeptFiles& Kept() override;
+    // asked for; every window shares its main window's. Whether another program
+    // changed them is looked at whenever a window of the program is activated, once
+    // they have been used: a change reaches every window's form
+    // (DeliverKeptFilesChanged).
+    Win32KeptFiles& Kept() override;
 
     // Runs the calling thread's message loop until WM_QUIT, which closing the main
     // window posts; returns the exit code it carries.
@@ -88,8 +99,12 @@ class Win32Ui : public UiOps {
     LRESULT OnCreate();
     // A table asks for the text of a cell it is about to draw (LVN_GETDISPINFOW).
     LRESULT OnNotify(const NMHDR& header);
-    // Files dropped on a text area: the first one's text replaces the area's.
+    // Files dropped on a text area that takes them: the first one is read by the
+    // area's FileKind and delivered as Event::Drop, read or not.
     void OnDropFiles(HWND area, HDROP drop);
+    // A window of the program became active: the kept files are looked at.
+    void OnKeptFilesCheck();
+    void DeliverKeptFilesChangedToAll();
     void OnCommand(int id, int code, HWND from);
     bool OnSystemCommand(WPARAM command);
     // The context menu at `at` (screen coordinates; -1 from the keyboard); false
@@ -127,4 +142,7 @@ class Win32Ui : public UiOps {
     // Each table's rows as set, indexed by control.
     std::vector<TableRows> rows_;
     std::unique_ptr<Win32KeptFiles> kept_;
+    // While a drop is delivered: the file, or why it could not be read.
+    std::optional<ChosenFile> dropped_;
+    std::exception_ptr drop_error_;
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,17 +85,44 @@ void Win32Ui::MoveFocus(ControlId control) {
 
 void Win32Ui::CopyToClipboard(std::string_view text) { PutOnClipboard(hwnd_, text); }
 
-std::optional<ChosenFile> Win32Ui::ChooseTextFile(std::size_t max_bytes) {
+bool Win32Ui::Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) {
+    // As a box: none once the program is closing, and then the answer is `no`.
+    if (Root().closing_ || hwnd_ == nullptr) return false;
+    const AlertAnnouncer alerts;
+    const BoxOpen box(open_boxes_);
+    return AskYesOrNo(hwnd_, question, title, yes, no) && !Root().closing_;
+}
+
+std::optional<ChosenFile> Win32Ui::ChooseTextFile(const FileKind& kind) {
+    if (Root().closing_ || hwnd_ == nullptr) return std::nullopt;
     std::optional<std::wstring> path;
     {
         const BoxOpen box(open_boxes_);
-        path = AskForFileToOpen(hwnd_);
+        path = AskForFileToOpen(hwnd_, kind);
     }
-    if (!path) return std::nullopt;
-    return ReadChosenFile(*path, max_bytes);
+    if (!path || Root().closing_) return std::nullopt;
+    return ReadChosenFile(*path, kind.max_bytes);
 }
 
-KeptFiles& Win32Ui::Kept() {
+ChosenFile Win32Ui::DroppedFile() {
+    if (drop_error_) std::rethrow_exception(drop_error_);
+    if (!dropped_) throw std::logic_error("没有正在送达的拖放文件");
+    return *dropped_;
+}
+
+bool Win32Ui::SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) {
+    if (Root().closing_ || hwnd_ == nullptr) return false;
+    std::optional<std::wstring> path;
+    {
+        const BoxOpen box(open_boxes_);
+        path = AskForFileToSave(hwnd_, kind, suggested_name);
+    }
+    if (!path || Root().closing_) return false;
+    ReplaceWhole(*path, text);
+    return true;
+}
+
+Win32KeptFiles& Win32Ui::Kept() {
     if (owner_ != nullptr) return owner_->Kept();
     if (!kept_) kept_ = std::make_unique<Win32KeptFiles>(RoamingDataFolder());
     return *kept_;
