@@ -238,9 +238,9 @@ class WindowThread {
 
     ~WindowThread() {
         if (!Ended(0)) {
-            // A test that failed may leave a message box open; it goes first.
+            // A test that failed may leave a box or a dialog open; it goes first.
             while (HWND box = MessageBoxWindow()) {
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
                 WaitFor([&] { return !IsWindow(box); });
             }
             if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -292,7 +292,8 @@ class WindowThread {
         return GetGUIThreadInfo(thread_id_, &info) ? info.hwndFocus : nullptr;
     }
 
-    // The visible dialog box (a message box) of the window thread, if any.
+    // The visible dialog box (a message box, a task dialog, a file dialog) of the
+    // window thread, if any.
     HWND MessageBoxWindow() const {
         HWND found = nullptr;
         EnumThreadWindows(
@@ -340,6 +341,41 @@ class WindowThread {
 };
 
 inline const char* NameOf(Control control) { return LayoutOf(control).name.data(); }
+
+// The child of `parent`, at any depth, of class `window_class` that shows `text`,
+// or nullptr.
+inline HWND ChildWithText(HWND parent, std::wstring_view window_class, std::wstring_view text) {
+    struct Wanted {
+        std::wstring_view window_class;
+        std::wstring_view text;
+        HWND found = nullptr;
+    } wanted{window_class, text};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto& wanted = *reinterpret_cast<Wanted*>(parameter);
+            if (ClassOf(child) != wanted.window_class || TextOf(child) != wanted.text) return TRUE;
+            wanted.found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+// The texts of the visible static controls of `dialog`, at any depth, one a line.
+inline std::string StaticTexts(HWND dialog) {
+    std::wstring texts;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            if (ClassOf(child) == L"Static" && IsWindowVisible(child) && !TextOf(child).empty()) {
+                *reinterpret_cast<std::wstring*>(parameter) += TextOf(child) + L"\n";
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return Narrow(texts);
+}
 
 // The message box that opens, with its title and text; closed with Enter, as a
 // user closes it.
