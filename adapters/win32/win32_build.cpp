@@ -1,6 +1,6 @@
 // How a Win32 window is built from its control table: the window class, the
 // controls in their z-order, the menu entries and their keys, and the DPI code that
-// gives them their font, places, icons and size.
+// gives them their places, icons and size.
 #include "adapters/win32/win32_build.h"
 
 #include <commctrl.h>
@@ -178,19 +178,6 @@ UINT SystemCommandOf(ControlId item) {
 std::wstring ClassNameOf(const WindowLayout& layout) { return L"DuanZu." + Widen(layout.name); }
 
 DWORD WindowStyle(bool owned) { return owned ? kOwnedStyle : kMainStyle; }
-
-HFONT CreateMessageFont(UINT dpi) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
-        ThrowLastError("SystemParametersInfoForDpi");
-    }
-    LOGFONTW face = metrics.lfMessageFont;
-    face.lfCharSet = GB2312_CHARSET;
-    const HFONT font = CreateFontIndirectW(&face);
-    if (font == nullptr) ThrowLastError("CreateFontIndirectW");
-    return font;
-}
 
 RECT PrimaryWorkArea() { return WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)); }
 

@@ -22,12 +22,6 @@ std::wstring ClassNameOf(const WindowLayout& layout);
 // The frame of a main window, or of a window owned by another.
 DWORD WindowStyle(bool owned);
 
-// The platform's user-interface font at `dpi`. GB2312_CHARSET makes the font mapper
-// pick a face with the Chinese glyphs of the captions when the message font has none
-// (English Windows, Wine); asked for with its own character set, such a face draws
-// boxes. Throws WindowsError.
-HFONT CreateMessageFont(UINT dpi);
-
 // Registers the class of `layout`'s windows, with `procedure` as their window
 // procedure; registering it again does nothing. Throws WindowsError.
 void RegisterWindowClass(const WindowLayout& layout, HINSTANCE instance, WNDPROC procedure);

@@ -19,6 +19,7 @@
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_error.h"
 #include "adapters/win32/win32_files.h"
+#include "adapters/win32/win32_font.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT Win32Ui::OnCreate() {
     try {
         dpi_ = GetDpiForWindow(hwnd_);
-        font_ = CreateMessageFont(dpi_);
+        font_ = CreateWindowFont(dpi_);
         controls_ = CreateControls(hwnd_, Layout(), dpi_, font_, instance_);
         for (const ControlLayout& row : Layout().controls) {
             const HWND control = ControlWindow(row.id);
@@ -206,7 +207,7 @@ LRESULT Win32Ui::OnCreate() {
 
 void Win32Ui::ApplyDpi(UINT dpi) {
     dpi_ = dpi;
-    const HFONT old_font = std::exchange(font_, CreateMessageFont(dpi));
+    const HFONT old_font = std::exchange(font_, CreateWindowFont(dpi));
     PlaceControls(hwnd_, Layout(), controls_, dpi, font_);
     DeleteObject(old_font);
     const SIZE window = WindowSize(Layout(), owner_ != nullptr, dpi);
