@@ -109,9 +109,9 @@ LOGFONTW ChooseFace(const LOGFONTW& message) {
 HFONT CreateWindowFont(UINT dpi) {
     LOGFONTW font = MessageFont(dpi);
     // The same face for every window and DPI.
-    static const LOGFONTW kChosen = ChooseFace(font);
-    std::copy(std::begin(kChosen.lfFaceName), std::end(kChosen.lfFaceName), std::begin(font.lfFaceName));
-    font.lfCharSet = kChosen.lfCharSet;
+    static const LOGFONTW chosen = ChooseFace(font);
+    std::copy(std::begin(chosen.lfFaceName), std::end(chosen.lfFaceName), std::begin(font.lfFaceName));
+    font.lfCharSet = chosen.lfCharSet;
     const HFONT made = CreateFontIndirectW(&font);
     if (made == nullptr) ThrowLastError("CreateFontIndirectW");
     return made;

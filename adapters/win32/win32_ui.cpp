@@ -73,13 +73,6 @@ Win32Ui::~Win32Ui() {
     if (font_ != nullptr) DeleteObject(font_);
 }
 
-Win32Ui* Win32Ui::Opened(const WindowLayout& layout) const {
-    for (const std::unique_ptr<Win32Ui>& window : opened_) {
-        if (&window->Layout() == &layout) return window.get();
-    }
-    return nullptr;
-}
-
 Win32Ui* Win32Ui::FindByHwnd(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
     if (hwnd == hwnd_) return this;
@@ -113,23 +106,6 @@ int Win32Ui::RunMessageLoop() {
         DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
-}
-
-void Win32Ui::Show() {
-    if (!IsWindowVisible(hwnd_)) {
-        PlaceForShowing(hwnd_, owner_ != nullptr ? owner_->hwnd_ : nullptr,
-                        WindowSize(Layout(), owner_ != nullptr, dpi_));
-    }
-    const HWND first = ControlWindow(Layout().focus_cycle.front());
-    last_focus_ = first;
-    // The main window's first show takes the way the program was started (minimised,
-    // say) from its start-up information.
-    ShowWindow(hwnd_, owner_ == nullptr && !shown_before_ ? SW_SHOWDEFAULT : SW_SHOW);
-    shown_before_ = true;
-    SetForegroundWindow(hwnd_);
-    // Activation gives the window the focus, and OnSetFocus passes it on to `first`.
-    if (GetActiveWindow() == hwnd_) SetFocus(first);
-    UpdateWindow(hwnd_);
 }
 
 LRESULT CALLBACK Win32Ui::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

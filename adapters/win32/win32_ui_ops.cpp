@@ -1,5 +1,6 @@
-// Win32Ui's operations of the port: the texts, lines, rows and focus of its
-// controls, and the clipboard, dialogs, files and boxes it opens for its handlers.
+// Win32Ui's operations of the port: showing the window and those it opens, the
+// texts, lines, rows and focus of its controls, and the clipboard, dialogs, files
+// and boxes it opens for its handlers.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -33,6 +34,30 @@ class BoxOpen {
 };
 
 }  // namespace
+
+void Win32Ui::Show() {
+    if (!IsWindowVisible(hwnd_)) {
+        PlaceForShowing(hwnd_, owner_ != nullptr ? owner_->hwnd_ : nullptr,
+                        WindowSize(Layout(), owner_ != nullptr, dpi_));
+    }
+    const HWND first = ControlWindow(Layout().focus_cycle.front());
+    last_focus_ = first;
+    // The main window's first show takes the way the program was started (minimised,
+    // say) from its start-up information.
+    ShowWindow(hwnd_, owner_ == nullptr && !shown_before_ ? SW_SHOWDEFAULT : SW_SHOW);
+    shown_before_ = true;
+    SetForegroundWindow(hwnd_);
+    // Activation gives the window the focus, and OnSetFocus passes it on to `first`.
+    if (GetActiveWindow() == hwnd_) SetFocus(first);
+    UpdateWindow(hwnd_);
+}
+
+Win32Ui* Win32Ui::Opened(const WindowLayout& layout) const {
+    for (const std::unique_ptr<Win32Ui>& window : opened_) {
+        if (&window->Layout() == &layout) return window.get();
+    }
+    return nullptr;
+}
 
 UiOps& Win32Ui::OpenWindow(const WindowLayout& layout) {
     if (Win32Ui* window = Opened(layout)) return *window;
