@@ -12,6 +12,7 @@
 // an error was thrown.
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -48,6 +49,15 @@ int wmain(int argc, wchar_t** argv) {
     if (ready == nullptr) return 2;
     Win32KeptFiles files(argv[1]);
     kept::KeptHistory kept(files);
+    // Held before the test hears that the child is ready.
+    std::unique_ptr<KeptFiles::Lock> held;
+    if (mode == L"hold") {
+        try {
+            held = files.TakeLock();
+        } catch (...) {
+            return 5;
+        }
+    }
     const HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, (std::wstring(argv[2]) + L".go").c_str());
     SetEvent(ready);
     if (go != nullptr) WaitForSingleObject(go, INFINITE);
@@ -64,7 +74,6 @@ int wmain(int argc, wchar_t** argv) {
         } else if (mode == L"forget") {
             return Agreeing([&](std::optional<std::uint32_t> consent) { return kept.Forget(consent); });
         } else if (mode == L"hold") {
-            const auto lock = files.TakeLock();
             Sleep(INFINITE);
         } else {
             return 2;

@@ -377,27 +377,34 @@ inline std::string StaticTexts(HWND dialog) {
     return Narrow(texts);
 }
 
-// The message box that opens, with its title and text; closed with Enter, as a
-// user closes it.
+// The message box or question that opens, with its title and text; closed with
+// Enter, as a user closes it (a question by its default answer).
 struct MessageBoxSeen {
     std::string title;
     std::string text;
     HWND owner = nullptr;
     bool has_icon = false;
-    bool window_disabled = false;  // modal: the window takes no input meanwhile
-    bool warning_icon = false;     // the system's warning icon, as the error report has
+    bool window_disabled = false;      // modal: the window takes no input meanwhile
+    bool warning_icon = false;         // the system's warning icon, as the error report has
+    bool question_icon = false;        // the question mark, as a question has
+    std::vector<std::string> buttons;  // their captions, in order
 };
 inline MessageBoxSeen CloseMessageBox(const WindowThread& window) {
     HWND box = nullptr;
     EXPECT_TRUE(WaitFor([&] { return (box = window.MessageBoxWindow()) != nullptr; })) << "no message box";
     if (box == nullptr) return {};
-    MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false, !IsWindowEnabled(window.Hwnd())};
+    MessageBoxSeen seen;
+    seen.title = Narrow(TextOf(box));
+    seen.owner = GetWindow(box, GW_OWNER);
+    seen.window_disabled = !IsWindowEnabled(window.Hwnd());
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Button" && IsWindowVisible(child)) seen.buttons.push_back(Narrow(TextOf(child)));
         if (ClassOf(child) != L"Static" || !IsWindowVisible(child)) continue;
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
             const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
             seen.has_icon = seen.has_icon || icon != nullptr;
             seen.warning_icon = seen.warning_icon || (icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING));
+            seen.question_icon = seen.question_icon || (icon != nullptr && icon == LoadIconW(nullptr, IDI_QUESTION));
         } else if (seen.text.empty()) {
             seen.text = Narrow(TextOf(child));
         }
