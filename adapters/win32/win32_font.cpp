@@ -31,22 +31,28 @@ LOGFONTW MessageFont(UINT dpi) {
     return metrics.lfMessageFont;
 }
 
-// How many of `characters` the face that `font` maps to has no glyph for.
-std::size_t MissingGlyphs(HDC dc, const LOGFONTW& font, const std::wstring& characters) {
+// How many of `characters` the face that `font` maps to has no glyph for; as many
+// as there are when `font` names a face that the system has not (the font mapper
+// gives another instead).
+std::size_t MissingGlyphs(HDC dc, const LOGFONTW& font, const std::wstring& characters, bool named) {
     const HFONT made = CreateFontIndirectW(&font);
     if (made == nullptr) return characters.size();
     const HGDIOBJ old = SelectObject(dc, made);
+    std::array<wchar_t, LF_FACESIZE> face{};
+    GetTextFaceW(dc, LF_FACESIZE, face.data());
     std::vector<WORD> glyphs(characters.size());
-    const DWORD converted = GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
-                                             GGI_MARK_NONEXISTING_GLYPHS);
+    const DWORD converted = named && std::wstring_view(face.data()) != font.lfFaceName
+                                ? GDI_ERROR
+                                : GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()),
+                                                   glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
     SelectObject(dc, old);
     DeleteObject(made);
     if (converted == GDI_ERROR) return characters.size();
     return static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
 }
 
-// The faces of the system with the Chinese character set, preferred ones first;
-// vertical faces ("@...") left out.
+// The faces of the system with the Chinese character set; vertical faces ("@...")
+// left out.
 std::vector<std::wstring> ChineseFaces(HDC dc) {
     LOGFONTW wanted{};
     wanted.lfCharSet = GB2312_CHARSET;
@@ -62,11 +68,6 @@ std::vector<std::wstring> ChineseFaces(HDC dc) {
             return 1;
         },
         reinterpret_cast<LPARAM>(&faces), 0);
-    const auto rank = [](const std::wstring& face) {
-        return std::find(kPreferredFaces.begin(), kPreferredFaces.end(), face) - kPreferredFaces.begin();
-    };
-    std::stable_sort(faces.begin(), faces.end(),
-                     [&](const std::wstring& a, const std::wstring& b) { return rank(a) < rank(b); });
     return faces;
 }
 
@@ -75,30 +76,31 @@ LOGFONTW ChooseFace(const LOGFONTW& message) {
     const std::wstring characters = Widen(kDrawnCharacters);
     const HDC dc = GetDC(nullptr);
     LOGFONTW best = message;
-    std::size_t fewest = MissingGlyphs(dc, message, characters);
-    const auto consider = [&](const LOGFONTW& candidate) {
-        const std::size_t missing = MissingGlyphs(dc, candidate, characters);
+    std::size_t fewest = MissingGlyphs(dc, message, characters, false);
+    const auto consider = [&](const LOGFONTW& candidate, bool named) {
+        if (fewest == 0) return;
+        const std::size_t missing = MissingGlyphs(dc, candidate, characters, named);
         if (missing < fewest) {
             fewest = missing;
             best = candidate;
         }
     };
+    const auto named = [&](std::wstring_view face) {
+        LOGFONTW font = message;
+        font.lfCharSet = GB2312_CHARSET;
+        const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
+        std::copy_n(face.begin(), length, font.lfFaceName);
+        font.lfFaceName[length] = L'\0';
+        return font;
+    };
+    LOGFONTW chinese = message;
+    chinese.lfCharSet = GB2312_CHARSET;
+    consider(chinese, false);
+    for (const std::wstring_view face : kPreferredFaces) consider(named(face), true);
+    // The system's whole list only when none of those will do: under Wine the
+    // enumeration alone takes some 100 ms, the look at one face about 1 ms.
     if (fewest > 0) {
-        LOGFONTW chinese = message;
-        chinese.lfCharSet = GB2312_CHARSET;
-        consider(chinese);
-    }
-    // Asked for by name only when neither of those covers them: the enumeration
-    // costs more than every other step.
-    if (fewest > 0) {
-        for (const std::wstring& face : ChineseFaces(dc)) {
-            LOGFONTW named = message;
-            named.lfCharSet = GB2312_CHARSET;
-            face.copy(named.lfFaceName, LF_FACESIZE - 1);
-            named.lfFaceName[std::min<std::size_t>(face.size(), LF_FACESIZE - 1)] = L'\0';
-            consider(named);
-            if (fewest == 0) break;
-        }
+        for (const std::wstring& face : ChineseFaces(dc)) consider(named(face), true);
     }
     ReleaseDC(nullptr, dc);
     return best;
