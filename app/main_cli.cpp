@@ -69,6 +69,7 @@ int main() {
     const bool written = Write(STD_OUTPUT_HANDLE, outcome.out);
     Write(STD_ERROR_HANDLE, outcome.err);
     // Output that did not arrive whole is a failure (a full disk, a closed pipe).
+    if (!written) Write(STD_ERROR_HANDLE, std::string(kOutputNotWritten));
     return written ? outcome.status : kBadInput;
 }
 
@@ -81,6 +82,7 @@ int main(int argc, char* argv[]) {
                          std::fflush(stdout) == 0;
     std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
     // Output that did not arrive whole is a failure (a full disk, a closed pipe).
+    if (!written) std::fwrite(kOutputNotWritten.data(), 1, kOutputNotWritten.size(), stderr);
     return written ? outcome.status : kBadInput;
 }
 

@@ -1,6 +1,7 @@
 // Speed and heap traffic of the commands: one cut-group run, one pair-only run and
 // all 1000 single-digit draws, through the handlers and the in-memory window; the
-// bet list of one line; and the import and back-test of a history.
+// bet list of one line; a plan of conditions worked out and judged draw by draw;
+// and the import and back-test of a history.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "engine/backtest.h"
 #include "engine/bets.h"
 #include "engine/history.h"
+#include "engine/plan.h"
 #include "window/form_dz.h"
 
 namespace {
@@ -131,6 +133,57 @@ void BetListsOfADraw(benchmark::State& bench) {
     });
 }
 BENCHMARK(BetListsOfADraw);
+
+// A plan of 12 conditions, one of each kind and two cut lines, with a tolerance, as
+// the bet window works it out on each change of its box: read, sifted, its lists,
+// counts and chances and each condition's two figures.
+void PlanOfTwelveConditions(benchmark::State& bench) {
+    const std::string text =
+        "断组 36-874-01259\n019-456-2378\n和值 8-20\n和尾 0-7\n跨度 2-8\n奇偶 1:2,2:1\n大小 1:2,2:1\n"
+        "012路 1:1:1,2:1:0,1:2:0,0:1:2,0:2:1,1:0:2,2:0:1\n杀 4\n百位 0-8\n十位 1-9\n形态 组三,组六\n容错 2\n";
+    Measure(bench, [&] {
+        const auto read = plan::Read(text);
+        const auto sifted = plan::Sift(std::get<plan::Plan>(read), nullptr);
+        const plan::Figures figures = plan::Tally(std::get<plan::Sieve>(sifted));
+        benchmark::DoNotOptimize(figures.lists.straight.data());
+        benchmark::DoNotOptimize(figures.conditions.data());
+    });
+}
+BENCHMARK(PlanOfTwelveConditions)->Unit(benchmark::kMicrosecond);
+
+// What the back-test asks of a plan of 5 conditions, one of them the cut of the last
+// draw, over 10,000 draws: for each draw the plan sifted with that draw's cut, the
+// count it keeps, and whether the next draw is kept and which conditions it breaks.
+// The cuts of the 1000 draws are worked out beforehand, as the back-test keeps them.
+void PlanOverTenThousandDraws(benchmark::State& bench) {
+    const auto read = plan::Read("断组 上期\n和值 5-22\n跨度 1-8\n杀 7\n形态 组三组六\n容错 1\n");
+    const plan::Plan& plan = std::get<plan::Plan>(read);
+    std::vector<Bets::Reading> cuts;
+    for (int number = 0; number < plan::kNumbers; ++number) {
+        const std::string draw = std::to_string(plan::kNumbers + number).substr(1);
+        cuts.push_back(std::get<Bets::Reading>(Bets::Read(draw)));
+    }
+    std::mt19937 generator(2024);
+    std::vector<int> draws(10001);
+    for (int& draw : draws) draw = static_cast<int>(generator() % plan::kNumbers);
+    Measure(bench, [&] {
+        int kept = 0;
+        int broken = 0;
+        long chances = 0;
+        for (std::size_t row = 0; row + 1 < draws.size(); ++row) {
+            const auto sifted = plan::Sift(plan, &cuts[static_cast<std::size_t>(draws[row])]);
+            const auto& sieve = std::get<plan::Sieve>(sifted);
+            const plan::Verdict verdict = plan::Judge(sieve, draws[row + 1]);
+            kept += verdict.kept ? 1 : 0;
+            broken += static_cast<int>(verdict.broken.size());
+            chances += sieve.kept.Count();
+        }
+        benchmark::DoNotOptimize(kept);
+        benchmark::DoNotOptimize(broken);
+        benchmark::DoNotOptimize(chances);
+    });
+}
+BENCHMARK(PlanOverTenThousandDraws)->Unit(benchmark::kMillisecond);
 // `draws` daily draws as a results page lists them, newest first: period, tab, the
 // three digits with blanks between, the date column after them.
 std::string HistoryText(std::int64_t draws) {
@@ -203,6 +256,45 @@ void ImportOf64KiB(benchmark::State& bench) {
     Measure(bench, [&] { benchmark::DoNotOptimize(history::Import(text).index()); });
 }
 BENCHMARK(ImportOf64KiB)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The exact distribution of the kept count for the rows of a back-test of random
+// draws, with the range and tails the summary gives from it.
+void ExactDistribution(benchmark::State& bench) {
+    const backtest::Result result = backtest::Run(Imported(HistoryText(bench.range(0) + 1)));
+    Measure(bench, [&] { benchmark::DoNotOptimize(backtest::KeptDistribution(result.rows).data()); });
+}
+BENCHMARK(ExactDistribution)->Arg(10000)->Arg(99999)->Unit(benchmark::kMillisecond);
+
+void AgainstChance(benchmark::State& bench) {
+    const backtest::Result result = backtest::Run(Imported(HistoryText(bench.range(0) + 1)));
+    Measure(bench, [&] { benchmark::DoNotOptimize(backtest::AgainstChance(result.rows, result.summary.kept).p_low); });
+}
+BENCHMARK(AgainstChance)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A pasted JSON text of results, one object a draw, as a web service gives it.
+void ImportJson(benchmark::State& bench) {
+    std::string text = "{\"result\": [";
+    for (std::int64_t i = bench.range(0); i > 0; --i) {
+        text += "{\"code\": \"" + std::to_string(2000000 + i) + "\", \"red\": \"3,7,7\", \"date\": \"2024-01-01\"},\n";
+    }
+    text.back() = ' ';
+    text[text.size() - 2] = ' ';
+    text += "]}";
+    Measure(bench, [&] { benchmark::DoNotOptimize(Imported(text).draws.data()); });
+}
+BENCHMARK(ImportJson)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The store's merge: 10,000 draws, half of them new, into a kept history of 100,000.
+void MergeIntoKept(benchmark::State& bench) {
+    const history::History kept = Imported(HistoryText(100000));
+    history::History incoming;
+    for (int n = 0; n < 10000; ++n) {
+        const history::Draw& draw = kept.draws[kept.draws.size() - 5000 + static_cast<std::size_t>(n % 5000)];
+        incoming.draws.push_back(n < 5000 ? draw : history::Draw{std::to_string(3000000 + n), {1, 2, 3}, n + 1});
+    }
+    Measure(bench, [&] { benchmark::DoNotOptimize(history::Merge(kept, incoming).history.draws.data()); });
+}
+BENCHMARK(MergeIntoKept)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,8 +3,6 @@
 #include "engine/backtest.h"
 
 #include <algorithm>
-#include <cmath>
-
 #include <variant>
 #include <vector>
 
@@ -12,9 +10,6 @@
 
 namespace backtest {
 namespace {
-
-// The two-sided 95 % point of the standard normal distribution.
-constexpr double kZ95 = 1.96;
 
 Cut WorkCut(const Digits& draw) {
     WindowsDB::Draw texts;
@@ -57,6 +52,7 @@ Recent LastRows(std::span<const Row> rows, std::size_t count) {
     Recent recent;
     recent.rows = static_cast<int>(last.size());
     recent.kept = static_cast<int>(std::count_if(last.begin(), last.end(), [](const Row& row) { return row.kept; }));
+    recent.chance = AgainstChance(last, recent.kept);
     return recent;
 }
 
@@ -69,12 +65,8 @@ const Cut& CutOf(const Digits& draw) {
 Summary Summarise(std::span<const Row> rows) {
     Summary summary;
     if (rows.empty()) return summary;
-    long long chance_sum = 0;    // thousandths
-    long long variance_sum = 0;  // millionths: Σ p(1-p)
     int not_kept_run = 0;
     for (const Row& row : rows) {
-        chance_sum += row.chance_permille;
-        variance_sum += static_cast<long long>(row.chance_permille) * (1000 - row.chance_permille);
         if (row.kept) {
             ++summary.kept;
             not_kept_run = 0;
@@ -87,12 +79,8 @@ Summary Summarise(std::span<const Row> rows) {
             summary.at_end = {row.kept, 1};
         }
     }
-    const auto tested = static_cast<double>(rows.size());
     summary.tested = static_cast<int>(rows.size());
-    summary.expected = static_cast<double>(chance_sum) / 1000.0 / tested;
-    const double half_width = kZ95 * std::sqrt(static_cast<double>(variance_sum) / 1e6) / tested;
-    summary.expected_low = std::max(0.0, summary.expected - half_width);
-    summary.expected_high = std::min(1.0, summary.expected + half_width);
+    summary.chance = AgainstChance(rows, summary.kept);
     summary.last_30 = LastRows(rows, 30);
     summary.last_100 = LastRows(rows, 100);
     return summary;

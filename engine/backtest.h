@@ -44,10 +44,36 @@ struct Row {
     double Chance() const { return chance_permille / 1000.0; }
 };
 
+// Where a count of kept rows stands against chance.
+enum class Verdict {
+    TooFew,  // fewer than kFewestRowsForVerdict rows: the range alone, no verdict
+    Below,   // so few kept that chance gives at most as few less often than kTail
+    Within,
+    Above,  // so many kept that chance gives at least as many less often than kTail
+};
+
+inline constexpr int kFewestRowsForVerdict = 20;
+inline constexpr double kTail = 0.025;  // each side of the 95 % range
+
+// How the kept count of some rows stands against chance, worked exactly: the number
+// of rows that random draws keep, K, is a sum of independent trials, one per row
+// with that row's chance (KeptDistribution).
+struct Against {
+    double expected = 0;  // the mean of the rows' chances; 0 without rows
+    // The 95 % range of the kept rate: from the smallest k with P(K <= k) >= kTail to
+    // the smallest k with P(K <= k) >= 1 - kTail, over the rows. 0 to 0 without rows.
+    double low = 0;
+    double high = 0;
+    double p_low = 1;   // P(K <= kept): the chance of a result at least as low
+    double p_high = 1;  // P(K >= kept): the chance of a result at least as high
+    Verdict verdict = Verdict::TooFew;
+};
+
 // The last rows of the back-test: as many as there are when fewer than asked.
 struct Recent {
     int rows = 0;
     int kept = 0;
+    Against chance;
 };
 
 // The rows at the end with the same outcome: kept `length` times in a row, or not.
@@ -59,12 +85,7 @@ struct Streak {
 struct Summary {
     int tested = 0;
     int kept = 0;
-    // The mean of the rows' chances, and the range in which the kept rate of that
-    // many rows falls 95 times in 100 by chance: by the normal approximation, mean ±
-    // 1.96·sqrt(Σ p(1-p)) / tested, cut to 0..1. All 0 without rows.
-    double expected = 0;
-    double expected_low = 0;
-    double expected_high = 0;
+    Against chance;  // of all rows
     Recent last_30;
     Recent last_100;
     int longest_not_kept = 0;
@@ -78,6 +99,16 @@ struct Result {
     // empty history.
     std::optional<Cut> coming;
 };
+
+// The distribution of the number of `rows` that random draws keep: P(K = k) for k = 0
+// .. rows.size(). The rows' chances take few values, so it is the convolution of one
+// binomial distribution per value, each worked outwards from its mode and cut where
+// what is left of it is below 1e-17; the error of any tail probability is far below
+// 1e-9. Time about the number of distinct chances times their spread.
+std::vector<double> KeptDistribution(std::span<const Row> rows);
+
+// Where `kept` of `rows` stands against chance.
+Against AgainstChance(std::span<const Row> rows, int kept);
 
 // The summary of `rows`, oldest first.
 Summary Summarise(std::span<const Row> rows);

@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
+#include "engine/text.h"
 #include "engine/windows_db.h"
 
 namespace Bets {
 namespace {
 
 // One character of a line or a draw, with the full-width and typographic forms
-// folded onto the ASCII ones.
+// folded onto the ASCII ones, read as the engine's text reads it (text.h).
 enum class Symbol { Digit, Blank, Dash, Comma, Other };
 
 struct Token {
@@ -18,76 +19,32 @@ struct Token {
     std::size_t length;  // bytes taken from the text
 };
 
-// The bytes of the character `rest` starts with: the length its lead byte announces
-// when the continuation bytes follow, else 1, so any bytes step forward.
-std::size_t CharLength(std::string_view rest) {
-    const auto lead = static_cast<unsigned char>(rest.front());
-    const std::size_t announced = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    if (announced > rest.size()) return 1;
-    for (std::size_t i = 1; i < announced; ++i) {
-        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return 1;
-    }
-    return announced;
+// The dashes that cut a line: "-" and its full-width form, the hyphens and the
+// minus signs of typography.
+constexpr bool IsDash(char32_t code) {
+    return text::Folded(code) == '-' || (code >= 0x2010 && code <= 0x2013) || code == 0x2212 || code == 0xFE63;
 }
 
-// The blanks that may stand around and inside an input: ASCII, the no-break space
-// that web pages paste and the ideographic space. Each is a whole character, so a
-// text that ends in one ends in that character.
-constexpr std::string_view kBlanks[] = {" ", "\t", "\r", "\n", "\u00A0", "\u3000"};
-
-// The three-byte forms that count: their UTF-8 bytes and what they stand for.
-struct WideForm {
-    std::string_view bytes;
-    Symbol symbol;
-};
-
-constexpr WideForm kWideForms[] = {
-    {"\u2010", Symbol::Dash},   // hyphen
-    {"\u2011", Symbol::Dash},   // non-breaking hyphen
-    {"\u2012", Symbol::Dash},   // figure dash
-    {"\u2013", Symbol::Dash},   // en dash
-    {"\u2212", Symbol::Dash},   // minus sign
-    {"\uFE63", Symbol::Dash},   // small hyphen-minus
-    {"\uFF0D", Symbol::Dash},   // full-width hyphen-minus
-    {"\uFF0C", Symbol::Comma},  // full-width comma
-    {"\u3001", Symbol::Comma},  // ideographic comma
-};
+// A blank of an input: a blank of the engine's text, or a line end pasted with it.
+constexpr bool IsInputBlank(char32_t code) { return text::IsBlank(code) || code == '\r' || code == '\n'; }
 
 Token NextToken(std::string_view rest) {
     const char c = rest.front();
     if (c >= '0' && c <= '9') return {Symbol::Digit, c - '0', 1};
     if (c == '-') return {Symbol::Dash, 0, 1};
     if (c == ',') return {Symbol::Comma, 0, 1};
-    const std::size_t length = CharLength(rest);
-    const std::string_view character = rest.substr(0, length);
-    for (const std::string_view blank : kBlanks) {
-        if (character == blank) return {Symbol::Blank, 0, length};
-    }
-    if (length == 3) {
-        // Full-width digits U+FF10..U+FF19: EF BC 90..99.
-        const auto last = static_cast<unsigned char>(character[2]);
-        if (character.substr(0, 2) == "\xEF\xBC" && last >= 0x90 && last <= 0x99) {
-            return {Symbol::Digit, last - 0x90, length};
-        }
-        for (const WideForm& form : kWideForms) {
-            if (character == form.bytes) return {form.symbol, 0, length};
-        }
-    }
-    return {Symbol::Other, 0, length};
+    const text::Char next = text::First(rest);
+    if (const int digit = text::DigitOf(next.code); digit >= 0) return {Symbol::Digit, digit, next.length};
+    if (IsInputBlank(next.code)) return {Symbol::Blank, 0, next.length};
+    if (IsDash(next.code)) return {Symbol::Dash, 0, next.length};
+    if (text::IsComma(next.code)) return {Symbol::Comma, 0, next.length};
+    return {Symbol::Other, 0, next.length};
 }
 
 // `text` without the blanks around it.
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && NextToken(text).symbol == Symbol::Blank) text.remove_prefix(NextToken(text).length);
-    for (bool trimmed = true; trimmed;) {
-        trimmed = false;
-        for (const std::string_view blank : kBlanks) {
-            if (text.ends_with(blank)) {
-                text.remove_suffix(blank.size());
-                trimmed = true;
-            }
-        }
-    }
+    while (!text.empty() && IsInputBlank(text::First(text).code)) text.remove_prefix(text::First(text).length);
+    while (!text.empty() && IsInputBlank(text::Last(text).code)) text.remove_suffix(text::Last(text).length);
     return text;
 }
 
@@ -151,25 +108,6 @@ std::variant<Split, Fault> ParseTrimmed(std::string_view text) {
 
 std::string LineOf(const Split& split) { return split.groups[0] + "-" + split.groups[1] + "-" + split.groups[2]; }
 
-// For each digit 0-9, a bit for each group that holds it: 1 for G1, 2 for G2, 4 for
-// G3. A number touches all three groups when its digits' bits together are 7.
-using GroupBits = std::array<std::uint8_t, 10>;
-constexpr std::uint8_t kAllGroups = 7;
-
-GroupBits BitsOf(const Split& split) {
-    GroupBits bits{};
-    for (std::size_t g = 0; g < split.groups.size(); ++g) {
-        for (const char digit : split.groups.at(g)) {
-            if (digit >= '0' && digit <= '9') bits.at(digit - '0') |= static_cast<std::uint8_t>(1U << g);
-        }
-    }
-    return bits;
-}
-
-std::uint8_t BitsOfDigit(const GroupBits& bits, char digit) {
-    return digit >= '0' && digit <= '9' ? bits.at(digit - '0') : 0;
-}
-
 constexpr Bet MakeBet(int a, int b, int c) {
     return {static_cast<char>('0' + a), static_cast<char>('0' + b), static_cast<char>('0' + c)};
 }
@@ -215,18 +153,27 @@ std::variant<Reading, Fault> Read(std::string_view input) {
     return reading;
 }
 
+GroupBits BitsOf(const Split& split) {
+    GroupBits bits{};
+    for (std::size_t g = 0; g < split.groups.size(); ++g) {
+        for (const char digit : split.groups.at(g)) {
+            if (digit >= '0' && digit <= '9') bits.at(digit - '0') |= static_cast<std::uint8_t>(1U << g);
+        }
+    }
+    return bits;
+}
+
 bool KeepsCut(const Split& split, Bet number) {
-    const GroupBits bits = BitsOf(split);
-    const auto touched = static_cast<std::uint8_t>(BitsOfDigit(bits, number[0]) | BitsOfDigit(bits, number[1]) |
-                                                   BitsOfDigit(bits, number[2]));
-    return touched != kAllGroups;
+    for (const char digit : number) {
+        // A character that is no digit belongs to no group.
+        if (digit < '0' || digit > '9') return true;
+    }
+    return KeepsCut(BitsOf(split), number[0] - '0', number[1] - '0', number[2] - '0');
 }
 
 BetLists ListBets(const Split& split) {
     const GroupBits bits = BitsOf(split);
-    const auto keeps = [&](int a, int b, int c) {
-        return static_cast<std::uint8_t>(bits.at(a) | bits.at(b) | bits.at(c)) != kAllGroups;
-    };
+    const auto keeps = [&](int a, int b, int c) { return KeepsCut(bits, a, b, c); };
     BetLists lists;
     lists.straight.reserve(1000);
     lists.group3.reserve(90);
@@ -256,7 +203,24 @@ int TouchingCount(const Split& split) {
     return 6 * size(0) * size(1) * size(2);
 }
 
+int KeptCount(const Split& split) { return 1000 - TouchingCount(split); }
+
 // The kept numbers over 1000, so that 82 % is the double nearest 0.82.
-double KeepChance(const Split& split) { return (1000 - TouchingCount(split)) / 1000.0; }
+double KeepChance(const Split& split) { return KeptCount(split) / 1000.0; }
+
+const std::vector<Bet>& ListOf(const BetLists& lists, Kind kind) {
+    switch (kind) {
+        case Kind::Straight: return lists.straight;
+        case Kind::Group3: return lists.group3;
+        case Kind::Group6: break;
+    }
+    return lists.group6;
+}
+
+// Over 1000 and kYuanPerBet in one division, so that 52 % is the double nearest 0.52.
+double ExpectedReturn(Kind kind) {
+    const Prize& prize = PrizeOf(kind);
+    return prize.yuan * prize.winning_draws / (1000.0 * kYuanPerBet);
+}
 
 }  // namespace Bets

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,8 +69,22 @@ std::variant<Split, Fault> ParseLine(std::string_view line);
 // (WindowsDB::CutGroupOf); single digits never make that throw.
 std::variant<Reading, Fault> Read(std::string_view input);
 
-// Whether `number` keeps the cut: not each of the three groups holds one of its
-// digits.
+// For each digit 0-9, a bit for each group that holds it: 1 for G1, 2 for G2, 4 for
+// G3; 0 for a digit in no group. A split whose groups share no digit, or any split
+// when a digit in two groups is to count for both.
+using GroupBits = std::array<std::uint8_t, 10>;
+inline constexpr std::uint8_t kAllGroups = 7;
+
+GroupBits BitsOf(const Split& split);
+
+// The cut's rule: the number with digits a, b, c (each 0..9) keeps the cut when not
+// each of the three groups holds one of its digits. Digits in no group touch none,
+// so the rule holds for splits that leave digits out too.
+constexpr bool KeepsCut(const GroupBits& bits, int a, int b, int c) {
+    return static_cast<std::uint8_t>(bits[a] | bits[b] | bits[c]) != kAllGroups;
+}
+
+// Whether `number` keeps the cut, by the rule above.
 bool KeepsCut(const Split& split, Bet number);
 
 BetLists ListBets(const Split& split);
@@ -78,8 +93,34 @@ BetLists ListBets(const Split& split);
 // that a uniformly random draw keeps the cut, 1 - TouchingCount / 1000; both for a
 // split whose groups share no digit, as ParseLine and Read give it.
 int TouchingCount(const Split& split);
+// The numbers that keep the cut, 1000 - TouchingCount, and that count over 1000.
+int KeptCount(const Split& split);
 double KeepChance(const Split& split);
 
 inline constexpr int kYuanPerBet = 2;
+
+// The three kinds of bet, in the order BetLists holds them.
+enum class Kind { Straight, Group3, Group6 };
+inline constexpr std::array<Kind, 3> kKinds = {Kind::Straight, Kind::Group3, Kind::Group6};
+
+const std::vector<Bet>& ListOf(const BetLists& lists, Kind kind);
+
+// What one bet of a kind pays for its kYuanPerBet, and how many of the 1000 equally
+// likely draws win it: 直选 one, 组三 the three arrangements of {a, a, b}, 组六 the six of
+// {a, b, c}.
+struct Prize {
+    int yuan;
+    int winning_draws;
+};
+
+// The prize table, by Kind.
+inline constexpr std::array<Prize, 3> kPrizes = {{{1040, 1}, {346, 3}, {173, 6}}};
+
+constexpr const Prize& PrizeOf(Kind kind) { return kPrizes.at(static_cast<std::size_t>(kind)); }
+
+// The expected return of one bet of `kind` per yuan staked: its prize times its
+// chance of winning over kYuanPerBet (0.52, 0.519, 0.519). It is the same for every
+// bet of a kind, so no choice of bets changes it.
+double ExpectedReturn(Kind kind);
 
 }  // namespace Bets

@@ -1,217 +1,16 @@
-// Reading a history of draws from pasted or opened text, line by line, and putting
-// it in order.
+// Reading a history of draws from pasted or opened text, and putting it in order.
 #include "engine/history.h"
 
 #include <algorithm>
 #include <numeric>
 #include <optional>
 
+#include "engine/history_read.h"
+#include "engine/period_key.h"
+#include "engine/text.h"
+
 namespace history {
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
-constexpr std::string_view kNumberedPrefix = "\u7B2C";  // 第, as in 第2024001期
-constexpr std::string_view kPeriodSuffix = "\u671F";    // 期
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// UTF-16 text (after its byte-order mark) as UTF-8, as a spreadsheet saves "Unicode
-// text". An unpaired surrogate and a lone last byte become U+FFFD.
-std::string FromUtf16(std::string_view bytes, bool big_endian) {
-    const auto unit_at = [&](std::size_t at) -> char32_t {
-        const auto first = static_cast<unsigned char>(bytes[at]);
-        const auto second = static_cast<unsigned char>(bytes[at + 1]);
-        return big_endian ? (char32_t{first} << 8 | second) : (char32_t{second} << 8 | first);
-    };
-    std::string out;
-    out.reserve(bytes.size() / 2 * 3);
-    std::size_t at = 0;
-    for (; at + 1 < bytes.size(); at += 2) {
-        const char32_t unit = unit_at(at);
-        char32_t code = unit;
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            code = 0xFFFD;
-            if (unit < 0xDC00 && at + 3 < bytes.size()) {
-                const char32_t low = unit_at(at + 2);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    code = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                    at += 2;
-                }
-            }
-        }
-        AppendUtf8(out, code);
-    }
-    if (at < bytes.size()) AppendUtf8(out, 0xFFFD);
-    return out;
-}
-
-enum class CharKind { Digit, Separator, Other };
-
-struct Char {
-    CharKind kind = CharKind::Other;
-    std::uint8_t digit = 0;  // for a digit
-    std::size_t length = 1;  // bytes
-};
-
-// What the character at the start of `rest` (not empty) is to a line of a history.
-// Anything that is neither digit nor separator counts as one byte: a line stops being
-// read at the first such character.
-Char Classify(std::string_view rest) {
-    const auto first = static_cast<unsigned char>(rest[0]);
-    if (first >= '0' && first <= '9') return {CharKind::Digit, static_cast<std::uint8_t>(first - '0'), 1};
-    switch (first) {
-        case ' ':
-        case '\t':
-        case ',':
-        case ';':
-        case ':':
-        case '|':
-        case '"': return {CharKind::Separator, 0, 1};
-        default: break;
-    }
-    if (first == 0xC2 && rest.size() >= 2 && static_cast<unsigned char>(rest[1]) == 0xA0) {
-        return {CharKind::Separator, 0, 2};  // U+00A0, the no-break space of web pages
-    }
-    if (rest.size() < 3) return {};
-    const auto second = static_cast<unsigned char>(rest[1]);
-    const auto third = static_cast<unsigned char>(rest[2]);
-    if (first == 0xEF && second == 0xBC) {
-        if (third >= 0x90 && third <= 0x99) {
-            return {CharKind::Digit, static_cast<std::uint8_t>(third - 0x90), 3};  // U+FF10..U+FF19
-        }
-        if (third == 0x8C || third == 0x9A || third == 0x9B) return {CharKind::Separator, 0, 3};  // ，：；
-    }
-    if (first == 0xE3 && second == 0x80 && (third == 0x80 || third == 0x81)) {
-        return {CharKind::Separator, 0, 3};  // U+3000 ideographic space, 、
-    }
-    if (first == 0xEF && second == 0xBB && third == 0xBF) {
-        return {CharKind::Separator, 0, 3};  // U+FEFF, a byte-order mark where texts were joined
-    }
-    return {};
-}
-
-// A cursor over one line.
-class LineReader {
-  public:
-    explicit LineReader(std::string_view line) : rest_(line) {}
-
-    bool AtEnd() const { return rest_.empty(); }
-    bool AtSeparator() const { return !rest_.empty() && Classify(rest_).kind == CharKind::Separator; }
-
-    // Skips the separators ahead; returns how many there were.
-    std::size_t SkipSeparators() {
-        std::size_t count = 0;
-        for (; !rest_.empty(); ++count) {
-            const Char next = Classify(rest_);
-            if (next.kind != CharKind::Separator) break;
-            rest_.remove_prefix(next.length);
-        }
-        return count;
-    }
-
-    // Takes `word` (not empty) when the line goes on with it.
-    bool Take(std::string_view word) {
-        if (rest_.empty() || rest_.front() != word.front() || !rest_.starts_with(word)) return false;
-        rest_.remove_prefix(word.size());
-        return true;
-    }
-
-    // The digits ahead, as ASCII, up to the first character that is no digit.
-    std::string ReadRun() {
-        std::string run;
-        while (!rest_.empty()) {
-            if (rest_.front() >= '0' && rest_.front() <= '9') {  // the common case, without Classify
-                run += rest_.front();
-                rest_.remove_prefix(1);
-                continue;
-            }
-            const Char next = Classify(rest_);
-            if (next.kind != CharKind::Digit) break;
-            run += static_cast<char>('0' + next.digit);
-            rest_.remove_prefix(next.length);
-        }
-        return run;
-    }
-
-  private:
-    std::string_view rest_;
-};
-
-enum class LineKind { Blank, Draw, NoDraw };
-
-// Reads one line by the grammar in history.h into `period` and `digits`.
-LineKind ReadLine(std::string_view line, std::string& period, Digits& digits) {
-    LineReader reader(line);
-    reader.SkipSeparators();
-    if (reader.AtEnd()) return LineKind::Blank;
-    const bool numbered = reader.Take(kNumberedPrefix);
-    std::string run = reader.ReadRun();
-    period.clear();
-    if (run.size() >= kMinPeriodDigits) {
-        period = std::move(run);
-        const bool suffix = reader.Take(kPeriodSuffix);
-        if (reader.SkipSeparators() == 0 && !suffix) return LineKind::NoDraw;
-        run = reader.ReadRun();
-    } else if (numbered) {
-        return LineKind::NoDraw;
-    }
-    if (run.size() == 3) {
-        for (std::size_t i = 0; i < 3; ++i) digits.at(i) = static_cast<std::uint8_t>(run[i] - '0');
-    } else if (run.size() == 1) {
-        digits[0] = static_cast<std::uint8_t>(run[0] - '0');
-        for (std::size_t i = 1; i < 3; ++i) {
-            if (reader.SkipSeparators() == 0) return LineKind::NoDraw;
-            run = reader.ReadRun();
-            if (run.size() != 1) return LineKind::NoDraw;
-            digits.at(i) = static_cast<std::uint8_t>(run[0] - '0');
-        }
-    } else {
-        return LineKind::NoDraw;
-    }
-    // What follows the draw is another column only when a separator sets it apart.
-    if (!reader.AtEnd() && !reader.AtSeparator()) return LineKind::NoDraw;
-    return LineKind::Draw;
-}
-
-// A period as the number it is, for ordering: its significant digits ("" for zero)
-// and, when they fit, their value, which compares faster than the text.
-struct PeriodKey {
-    std::string_view digits;
-    std::uint64_t value = 0;  // 0 when longer than kValueDigits
-
-    static constexpr std::size_t kValueDigits = 19;
-
-    explicit PeriodKey(std::string_view period) {
-        const std::size_t first = period.find_first_not_of('0');
-        if (first != std::string_view::npos) digits = period.substr(first);
-        if (digits.size() > kValueDigits) return;
-        for (const char digit : digits) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
-    }
-
-    bool operator==(const PeriodKey& other) const { return digits == other.digits; }
-    bool operator<(const PeriodKey& other) const {
-        if (digits.size() != other.digits.size()) return digits.size() < other.digits.size();
-        return digits.size() <= kValueDigits ? value < other.value : digits < other.digits;
-    }
-};
 
 // Orders draws that all have a period by period and drops the later repeats of a
 // draw; PeriodTwice for the first period in order given with different digits.
@@ -257,6 +56,41 @@ std::optional<Fault> OrderByPeriod(std::vector<Draw>& draws) {
     return std::nullopt;
 }
 
+// The draws found put in order (history.h); the draws without a period among draws
+// with one set aside among the skipped lines, in the order of the text.
+std::variant<History, Fault> Arrange(read::Found found, Order order) {
+    History history;
+    const bool any_period =
+        std::any_of(found.draws.begin(), found.draws.end(), [](const Draw& d) { return !d.period.empty(); });
+    if (!any_period) {
+        history.draws = std::move(found.draws);
+        if (order == Order::NewestFirst) std::reverse(history.draws.begin(), history.draws.end());
+        history.skipped = std::move(found.skipped);
+        return history;
+    }
+
+    std::vector<Skipped> unplaced;
+    std::vector<std::size_t> unplaced_ordinals;
+    for (std::size_t i = 0; i < found.draws.size(); ++i) {
+        Draw& draw = found.draws[i];
+        if (!draw.period.empty()) {
+            history.draws.push_back(std::move(draw));
+            continue;
+        }
+        unplaced.push_back({draw.line, std::move(found.draw_texts[i]), SkipReason::NoPeriod});
+        unplaced_ordinals.push_back(found.draw_ordinals[i]);
+    }
+    if (found.skipped.size() + unplaced.size() > kMaxSkipped) return Fault{FaultKind::TooManySkipped};
+    history.skipped.reserve(found.skipped.size() + unplaced.size());
+    for (std::size_t a = 0, b = 0; a < found.skipped.size() || b < unplaced.size();) {
+        const bool from_found =
+            b == unplaced.size() || (a < found.skipped.size() && found.skipped_ordinals[a] < unplaced_ordinals[b]);
+        history.skipped.push_back(from_found ? std::move(found.skipped[a++]) : std::move(unplaced[b++]));
+    }
+    if (std::optional<Fault> fault = OrderByPeriod(history.draws)) return *std::move(fault);
+    return history;
+}
+
 }  // namespace
 
 std::variant<History, Fault> Import(std::string_view text, Order order) {
@@ -266,46 +100,16 @@ std::variant<History, Fault> Import(std::string_view text, Order order) {
         return fault;
     }
     std::string decoded;
-    if (text.starts_with(kUtf16LittleMark) || text.starts_with(kUtf16BigMark)) {
-        decoded = FromUtf16(text.substr(2), text.starts_with(kUtf16BigMark));
-        text = decoded;
-    } else if (text.starts_with(kUtf8Mark)) {
-        text.remove_prefix(kUtf8Mark.size());
+    text = text::FileText(text, decoded);
+    read::Found found;
+    bool within = true;
+    switch (read::ReadJson(text, found)) {
+        case read::JsonOutcome::NotJson: within = read::ReadLines(text, found); break;
+        case read::JsonOutcome::Read: break;
+        case read::JsonOutcome::Stopped: within = false; break;
     }
-
-    History history;
-    std::string period;
-    Digits digits{};
-    int line_number = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        ++line_number;
-        const std::string_view line = text.substr(start, end - start);
-        switch (ReadLine(line, period, digits)) {
-            case LineKind::Blank: break;
-            case LineKind::Draw:
-                if (history.draws.size() == kMaxDraws) return Fault{FaultKind::TooManyDraws};
-                history.draws.push_back({period, digits, line_number});
-                break;
-            case LineKind::NoDraw:
-                if (history.skipped.size() == kMaxSkipped) return Fault{FaultKind::TooManySkipped};
-                history.skipped.push_back({line_number, std::string(line)});
-                break;
-        }
-        if (end == text.size()) break;
-        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
-    }
-
-    const bool all_periods = !history.draws.empty() && std::all_of(history.draws.begin(), history.draws.end(),
-                                                                   [](const Draw& d) { return !d.period.empty(); });
-    if (all_periods) {
-        if (std::optional<Fault> fault = OrderByPeriod(history.draws)) return *std::move(fault);
-    } else if (order == Order::NewestFirst) {
-        std::reverse(history.draws.begin(), history.draws.end());
-    }
-    return history;
+    if (!within) return Fault{*found.fault};
+    return Arrange(std::move(found), order);
 }
 
 std::string Normalised(const History& history) {

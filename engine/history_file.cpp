@@ -81,6 +81,19 @@ std::string SavedText(const History& history) {
     return text;
 }
 
+std::variant<std::string, Fault> TextToSave(const History& history) {
+    // Counted before it is made: header, one line a draw, the closing line.
+    std::size_t size = Header().size() + kClosingWord.size() + std::to_string(history.draws.size()).size() +
+                       kChecksumWord.size() + 8 + 1;
+    for (const Draw& draw : history.draws) size += (draw.period.empty() ? 0 : draw.period.size() + 1) + 4;
+    if (size > kMaxTextBytes) {
+        Fault fault{FaultKind::SavedTooLong};
+        fault.size = size;
+        return fault;
+    }
+    return SavedText(history);
+}
+
 std::variant<History, Fault> LoadSaved(std::string_view text) {
     const Fault damaged{FaultKind::SavedDamaged};
     if (text.size() > kMaxTextBytes || !text.ends_with('\n')) return damaged;

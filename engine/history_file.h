@@ -27,8 +27,13 @@ inline constexpr int kSavedVersion = 1;
 // The CRC-32 of `bytes` (the polynomial of zlib, PNG and Ethernet).
 std::uint32_t Crc32(std::string_view bytes);
 
-// The saved text of `history`'s draws; its skipped lines are not kept.
+// The saved text of `history`'s draws; its skipped lines are not kept. Its length is
+// not checked: a store saves through TextToSave.
 std::string SavedText(const History& history);
+
+// The saved text of `history`, or SavedTooLong, before anything is written, when it
+// would be longer than kMaxTextBytes: what is saved always loads.
+std::variant<std::string, Fault> TextToSave(const History& history);
 
 // The draws of a saved text, at lines 1, 2, 3 ... as in Normalised (so that a view
 // of the normalised text and the draws agree), nothing skipped. SavedVersion for a

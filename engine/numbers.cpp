@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/text.h"
+
 namespace {
 
 // One character of the number syntax, with full-width forms folded onto ASCII.
@@ -16,24 +18,17 @@ struct Token {
     std::size_t length;  // bytes taken from the text
 };
 
+// The number's blanks are its own, as the main window has always read them: space,
+// tab and the ideographic space; full-width signs and digits as the engine folds
+// them.
 Token NextToken(std::string_view rest) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
-    const unsigned char c = byte(0);
-    if (c >= '0' && c <= '9') return {Symbol::Digit, c - '0', 1};
-    if (c == ' ' || c == '\t') return {Symbol::Blank, 0, 1};
-    if (c == '+') return {Symbol::Plus, 0, 1};
-    if (c == '-') return {Symbol::Minus, 0, 1};
-    if (rest.size() >= 3) {
-        // U+3000 ideographic space; U+FF0B, U+FF0D and U+FF10..U+FF19 (EF BC 8B/8D/90..99).
-        if (c == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return {Symbol::Blank, 0, 3};
-        if (c == 0xEF && byte(1) == 0xBC) {
-            const unsigned char last = byte(2);
-            if (last == 0x8B) return {Symbol::Plus, 0, 3};
-            if (last == 0x8D) return {Symbol::Minus, 0, 3};
-            if (last >= 0x90 && last <= 0x99) return {Symbol::Digit, last - 0x90, 3};
-        }
-    }
-    return {Symbol::Other, 0, 1};
+    const text::Char next = text::First(rest);
+    const char32_t code = text::Folded(next.code);
+    if (code >= '0' && code <= '9') return {Symbol::Digit, static_cast<int>(code - '0'), next.length};
+    if (next.code == ' ' || next.code == '\t' || next.code == 0x3000) return {Symbol::Blank, 0, next.length};
+    if (code == '+') return {Symbol::Plus, 0, next.length};
+    if (code == '-') return {Symbol::Minus, 0, next.length};
+    return {Symbol::Other, 0, next.length};
 }
 
 }  // namespace

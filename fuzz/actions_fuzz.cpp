@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "adapters/memory/memory_ui.h"
+#include "engine/utf8.h"
 #include "window/form_dz.h"
 #include "window/form_layout.h"
-#include "window/utf8.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ void CheckHistory(const history::History& history) {
     }
     int last_line = 0;
     for (const history::Skipped& skipped : history.skipped) {
-        Require(skipped.line > last_line);
+        Require(skipped.line >= last_line);  // two objects of a JSON text may share a line
         last_line = skipped.line;
         Require(!skipped.text.empty() && skipped.text.find_first_of("\r\n") == std::string::npos);
         Require(!SkippedSentence(skipped).empty());
@@ -49,10 +49,13 @@ void CheckHistory(const history::History& history) {
     Require(result.rows.size() == (history.draws.empty() ? 0 : history.draws.size() - 1));
     Require(summary.tested == static_cast<int>(result.rows.size()) && summary.kept <= summary.tested);
     Require(summary.longest_not_kept <= summary.tested - summary.kept && summary.at_end.length <= summary.tested);
-    Require(summary.expected_low <= summary.expected && summary.expected <= summary.expected_high);
-    Require(summary.expected_low >= 0 && summary.expected_high <= 1);
+    const backtest::Against& chance = summary.chance;
+    Require(chance.low <= chance.high && chance.low >= 0 && chance.high <= 1);
+    Require(chance.p_low >= 0 && chance.p_low <= 1 && chance.p_high >= 0 && chance.p_high <= 1);
+    Require(chance.p_low + chance.p_high >= 1 - 1e-9);
+    Require((summary.tested < backtest::kFewestRowsForVerdict) == (chance.verdict == backtest::Verdict::TooFew));
     Require(result.coming.has_value() == !history.draws.empty());
-    Require(!CopyText(result, history.skipped.size()).empty());
+    Require(!CopyText(result, history.skipped).empty());
 }
 
 }  // namespace
@@ -67,9 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const history::Fault& fault = std::get<history::Fault>(imported);
             Require(fault.kind == history::FaultKind::PeriodTwice || fault.kind == history::FaultKind::TooManySkipped ||
                     fault.kind == history::FaultKind::TooManyDraws);
-            Require(fault.kind != history::FaultKind::PeriodTwice || fault.first_line < fault.second_line);
+            Require(fault.kind != history::FaultKind::PeriodTwice || fault.first_line <= fault.second_line);
             Require(!FaultSentence(fault).empty());
         }
+    }
+    // Merged into itself, a history adds nothing.
+    auto again = history::Import(text);
+    if (const auto* history = std::get_if<history::History>(&again)) {
+        const history::Merged merged = history::Merge(*history, *history);
+        Require(merged.outcome == history::MergeOutcome::Merged && merged.added == 0 &&
+                merged.already == history->draws.size());
     }
     // A saved text that loads is exactly the text SavedText writes for it.
     auto loaded = history::LoadSaved(text);

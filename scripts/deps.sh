@@ -8,11 +8,13 @@ set -euo pipefail
 
 run_packages=(
   cmake ninja-build g++ pkg-config
+  nlohmann-json3-dev                  # JSON: pasted histories, the command line's output
   qt6-base-dev qt6-translations-l10n  # the Qt 6 Widgets program, its Chinese translations
   fonts-noto-cjk                      # a face with the Chinese glyphs of the captions
 )
 web_packages=(
   cmake ninja-build python3
+  nlohmann-json3-dev                  # JSON: pasted histories (header-only, built in)
   emscripten                          # the browser page (WebAssembly)
 )
 test_packages=(

@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kNothingChanged = "没有导入，文本框里的文字和原来的历史都没有改变。";
 constexpr std::string_view kNoCutGroup = "无法段组！";
 constexpr std::size_t kExcerptChars = 30;
+constexpr std::size_t kPathChars = 260;  // a file's path, as long as Windows' usual limit
 
 // A line of a file quoted: a tab, which separates its fields, shows as a blank.
 std::string Quoted(std::string_view text, std::size_t limit) {
@@ -45,13 +46,44 @@ std::string DigitsText(const history::Digits& digits) {
 
 std::string KeptAsSentence(std::string_view kept_as) {
     if (kept_as.empty()) return {};
-    return "原文件已原样保留为" + Quoted(kept_as, std::string_view::npos) + "。";
+    return "原文件已原样保留为" + Quoted(kept_as, kPathChars) + "。";
+}
+
+constexpr std::string_view kTooFew = "期数太少（不到 20 期），不下结论。";
+
+// The chance of a result at least as far out, in words: "1.2%", "不到 0.1%".
+std::string ChanceText(double chance) { return chance < 0.0005 ? "不到 0.1%" : Percent(chance); }
+
+std::string RangeText(const backtest::Against& chance) { return Percent(chance.low) + " 至 " + Percent(chance.high); }
+
+// Where the measured rate lies against the range, and how likely chance makes it.
+std::string VerdictText(const backtest::Against& chance) {
+    switch (chance.verdict) {
+        case backtest::Verdict::TooFew: return std::string(kTooFew);
+        case backtest::Verdict::Below:
+            return "实测成立率低于随机范围：随机开奖达到这么低的机会 " + ChanceText(chance.p_low) + "。";
+        case backtest::Verdict::Above:
+            return "实测成立率高于随机范围：随机开奖达到这么高的机会 " + ChanceText(chance.p_high) + "。";
+        case backtest::Verdict::Within: break;
+    }
+    return "实测成立率在随机范围内。";
 }
 
 std::string RecentLine(int asked, const backtest::Recent& recent) {
     std::string line = "最近 " + std::to_string(asked) + " 期";
     if (recent.rows < asked) line += "（现有 " + std::to_string(recent.rows) + " 期）";
-    return line + "成立 " + std::to_string(recent.kept) + " 期，成立率 " + Rate(recent.kept, recent.rows) + "。";
+    return line + "成立 " + std::to_string(recent.kept) + " 期，成立率 " + Rate(recent.kept, recent.rows) +
+           "，随机范围 " + RangeText(recent.chance) + "；" + VerdictText(recent.chance);
+}
+
+// Why a line is no draw of the history, before the line is quoted.
+std::string_view SkipReasonText(history::SkipReason reason) {
+    switch (reason) {
+        case history::SkipReason::NoPeriod: return "没有期号（别的行有期号，排不进去）";
+        case history::SkipReason::MoreNumbers: return "的数字比一期开奖号多（像翻页栏或一串号码）";
+        case history::SkipReason::NotADraw: break;
+    }
+    return "无法识别";
 }
 
 // A cut-group line, marked when a draw digit found no candidate.
@@ -62,7 +94,8 @@ std::string LineText(const std::string& line, bool complete) {
 }  // namespace
 
 std::string SkippedSentence(const history::Skipped& skipped) {
-    return "第 " + std::to_string(skipped.line) + " 行无法识别：" + Quoted(skipped.text, kExcerptChars);
+    return "第 " + std::to_string(skipped.line) + " 行" + std::string(SkipReasonText(skipped.reason)) + "：" +
+           Quoted(skipped.text, kExcerptChars);
 }
 
 std::string FaultReason(const history::Fault& fault) {
@@ -78,11 +111,15 @@ std::string FaultReason(const history::Fault& fault) {
         case FaultKind::TooManySkipped:
             return "无法识别的行太多（超过 " + std::to_string(history::kMaxSkipped) + " 行），这段文字不像开奖历史。";
         case FaultKind::PeriodTwice:
-            return "期号 " + fault.period + " 出现了两次，开奖号不同：第 " + std::to_string(fault.first_line) +
-                   " 行是 " + DigitsText(fault.first_digits) + "，第 " + std::to_string(fault.second_line) + " 行是 " +
-                   DigitsText(fault.second_digits) + "。请改正其中一行。";
+            return "期号 " + Excerpt(fault.period, kExcerptChars) + " 出现了两次，开奖号不同：第 " +
+                   std::to_string(fault.first_line) + " 行是 " + DigitsText(fault.first_digits) + "，第 " +
+                   std::to_string(fault.second_line) + " 行是 " + DigitsText(fault.second_digits) +
+                   "。请改正其中一行。";
         case FaultKind::SavedDamaged: return "保存的开奖历史已损坏（文件不完整或被改动过），没有载入。";
         case FaultKind::SavedVersion: return "保存的开奖历史来自更新的版本，这个版本读不了，没有载入。";
+        case FaultKind::SavedTooLong:
+            return "开奖历史保存下来有 " + std::to_string(fault.size) + " 字节，超过了 " +
+                   std::to_string(history::kMaxTextBytes) + " 字节（16 MiB）的上限，没有保存。";
     }
     return {};
 }
@@ -92,10 +129,28 @@ std::string FaultSentence(const history::Fault& fault, std::string_view kept_as)
     if (fault.kind == FaultKind::SavedDamaged || fault.kind == FaultKind::SavedVersion) {
         return FaultReason(fault) + KeptAsSentence(kept_as);
     }
+    if (fault.kind == FaultKind::SavedTooLong) return FaultReason(fault) + "保存的历史没有改变。";
     return FaultReason(fault) + std::string(kNothingChanged);
 }
 
-std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped) {
+namespace {
+
+// "另有 2 行无法识别，没有参加回测。", one sentence for each reason lines were left out.
+std::vector<std::string> LeftOutLines(const std::vector<history::Skipped>& skipped) {
+    std::vector<std::string> lines;
+    constexpr history::SkipReason kReasons[] = {history::SkipReason::NotADraw, history::SkipReason::NoPeriod,
+                                                history::SkipReason::MoreNumbers};
+    for (const history::SkipReason reason : kReasons) {
+        const auto count = std::count_if(skipped.begin(), skipped.end(),
+                                         [&](const history::Skipped& line) { return line.reason == reason; });
+        if (count == 0) continue;
+        lines.push_back("另有 " + std::to_string(count) + " 行" + std::string(SkipReasonText(reason)) +
+                        "，没有参加回测。");
+    }
+    return lines;
+}
+
+std::vector<std::string> Summary(const backtest::Result& result, std::vector<std::string> left_out) {
     const backtest::Summary& summary = result.summary;
     std::vector<std::string> lines;
     if (summary.tested == 0) {
@@ -104,15 +159,10 @@ std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_
         lines.push_back("回测 " + std::to_string(summary.tested) + " 期：下期断组成立 " + std::to_string(summary.kept) +
                         " 期，成立率 " + Rate(summary.kept, summary.tested) + "。");
     }
-    if (skipped > 0) lines.push_back("另有 " + std::to_string(skipped) + " 行无法识别，没有参加回测。");
+    lines.insert(lines.end(), left_out.begin(), left_out.end());
     if (summary.tested > 0) {
-        const double rate = static_cast<double>(summary.kept) / summary.tested;
-        const char* where = rate < summary.expected_low    ? "低于此范围"
-                            : rate > summary.expected_high ? "高于此范围"
-                                                           : "在此范围内";
-        lines.push_back("随机开奖的期望成立率 " + Percent(summary.expected) + "，95% 范围 " +
-                        Percent(summary.expected_low) + " 至 " + Percent(summary.expected_high) +
-                        "（正态近似）；实测成立率" + where + "。");
+        lines.push_back("随机开奖的期望成立率 " + Percent(summary.chance.expected) + "，95% 范围 " +
+                        RangeText(summary.chance) + "；" + VerdictText(summary.chance));
         lines.push_back(RecentLine(30, summary.last_30));
         lines.push_back(RecentLine(100, summary.last_100));
         lines.push_back("最长连续不成立：" + std::to_string(summary.longest_not_kept) + " 期。");
@@ -121,6 +171,18 @@ std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_
     }
     if (result.coming) lines.push_back("下期断组：" + LineText(result.coming->line, result.coming->complete));
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> SummaryLines(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
+    return Summary(result, LeftOutLines(skipped));
+}
+
+std::vector<std::string> Warnings(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
+    std::vector<std::string> warnings = LeftOutLines(skipped);
+    if (result.summary.chance.verdict == backtest::Verdict::TooFew) warnings.emplace_back(kTooFew);
+    return warnings;
 }
 
 std::array<std::string, 6> RowCells(const backtest::Row& row) {
@@ -146,11 +208,19 @@ std::vector<std::string> RowLines(const backtest::Result& result) {
     return lines;
 }
 
-std::string CopyText(const backtest::Result& result, std::size_t skipped) {
+namespace {
+
+std::string Copied(const backtest::Result& result, const std::vector<std::string>& summary) {
     std::string text;
-    for (const std::string& line : SummaryLines(result, skipped)) text += line + "\n";
+    for (const std::string& line : summary) text += line + "\n";
     text += "\n";
     text.append(kRowsHeader).append("\n");
     for (const std::string& line : RowLines(result)) text += line + "\n";
     return text;
+}
+
+}  // namespace
+
+std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
+    return Copied(result, SummaryLines(result, skipped));
 }

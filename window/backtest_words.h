@@ -12,9 +12,10 @@
 #include "engine/backtest.h"
 #include "engine/history.h"
 
-// "第 3 行无法识别：“期号 开奖号码”": the line's number and at most 30 characters of
-// it, a tab shown as a blank, other control characters and bytes that are no UTF-8
-// as U+FFFD.
+// "第 3 行无法识别：“期号 开奖号码”": the line's number, why it is no draw ("无法识别",
+// "没有期号…", "的数字比一期开奖号多…") and at most 30 characters of it (Excerpt: a
+// tab shown as a blank, controls and invisible characters escaped, bytes that are no
+// UTF-8 as U+FFFD).
 std::string SkippedSentence(const history::Skipped& skipped);
 
 // Why a text gave no history, or a saved one was not read, and nothing more: the
@@ -28,11 +29,16 @@ std::string FaultReason(const history::Fault& fault);
 std::string FaultSentence(const history::Fault& fault, std::string_view kept_as = {});
 
 // The summary, one sentence a line: rows tested, how many kept the cut and the rate;
-// the lines not read, if any; the expected rate with its 95 % range (normal
-// approximation) and where the measured rate lies; the rates over the last 30 and
-// 100 rows; the longest run not kept; the run at the end; the cut for the coming
-// draw. `skipped` is the number of lines that were no draw.
-std::vector<std::string> SummaryLines(const backtest::Result& result, std::size_t skipped);
+// the lines not read, if any; the expected rate with its exact 95 % range and where
+// the measured rate lies ("低于随机范围" with the chance of so low a result, "高于…",
+// "在随机范围内", or too few rows for a verdict); the same for the last 30 and 100
+// rows; the longest run not kept; the run at the end; the cut for the coming draw.
+// `skipped`: the lines that were no draw, counted by their reason.
+std::vector<std::string> SummaryLines(const backtest::Result& result, const std::vector<history::Skipped>& skipped);
+
+// What a reader of the figures must know, one sentence each: how many lines took no
+// part, for each reason; that the rows are too few for a verdict.
+std::vector<std::string> Warnings(const backtest::Result& result, const std::vector<history::Skipped>& skipped);
 
 // The table's columns, separated by tabs: the back-test window's table and the
 // copied text name them alike.
@@ -48,4 +54,4 @@ std::vector<std::string> RowLines(const backtest::Result& result);
 
 // What the copy button copies: the summary lines, a blank line, the header and the
 // rows newest first, cells separated by tabs, every line ending in "\n".
-std::string CopyText(const backtest::Result& result, std::size_t skipped);
+std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped);

@@ -66,7 +66,7 @@ std::string NoGroupText(const std::array<bool, 3>& without_candidate) {
         names += kDrawNames.at(i);
     }
     if (names.empty()) return {};
-    return "无法段组！" + names + "找不到可用的数字，开奖组不足三个数字。";
+    return std::string(kNoCutGroup) + names + "找不到可用的数字，开奖组不足三个数字。";
 }
 
 std::string GroupsText(const Bets::Split& split) {
@@ -84,17 +84,24 @@ std::string CountText(std::string_view kind, std::size_t count) {
 }
 
 std::string CountsText(const Bets::BetLists& lists) {
-    return CountText("直选", lists.straight.size()) + "，" + CountText("组三", lists.group3.size()) + "，" +
-           CountText("组六", lists.group6.size()) + "，" +
-           CountText("组选共", lists.group3.size() + lists.group6.size());
+    std::string text;
+    for (const Bets::Kind kind : Bets::kKinds) {
+        text += CountText(KindName(kind), Bets::ListOf(lists, kind).size()) + "，";
+    }
+    return text + CountText("组选共", lists.group3.size() + lists.group6.size());
 }
 
-std::string ChanceText(const Bets::Split& split) {
-    // In tenths of a percent, exactly: the kept numbers out of 1000.
-    int kept = 1000 - Bets::TouchingCount(split);
-    if (kept < 0) kept = 0;
-    return "随机开奖断组成立的机会 " + DecimalText(kept / 10) + "." + DecimalText(kept % 10) + "%";
+std::string PercentText(int permille) {
+    if (permille < 0) permille = 0;
+    return DecimalText(permille / 10) + "." + DecimalText(permille % 10) + "%";
 }
+
+std::string ChanceText(std::string_view event, int permille) {
+    return "随机开奖" + std::string(event) + "的机会 " + PercentText(permille);
+}
+
+// In tenths of a percent, exactly: the kept numbers out of 1000.
+std::string ChanceText(const Bets::Split& split) { return ChanceText("断组成立", Bets::KeptCount(split)); }
 
 std::string BetText(Bets::Bet bet) { return {bet.begin(), bet.end()}; }
 

@@ -11,6 +11,15 @@
 
 #include "engine/bets.h"
 
+// What each kind of bet is called, by Bets::Kind: every list, count and note that
+// names a kind takes its name from here.
+inline constexpr std::array<std::string_view, 3> kKindNames = {"直选", "组三", "组六"};
+
+constexpr std::string_view KindName(Bets::Kind kind) { return kKindNames.at(static_cast<std::size_t>(kind)); }
+
+// What the tool says of a draw with a digit that finds no candidate.
+inline constexpr std::string_view kNoCutGroup = "无法段组！";
+
 // One sentence naming what is wrong, quoting at most a short excerpt of the input:
 // "数字 3 在断组线里出现了 2 次，……".
 std::string FaultText(const Bets::Fault& fault);
@@ -27,6 +36,13 @@ std::string CountText(std::string_view kind, std::size_t count);
 
 // "直选 820 注 1640 元，组三 90 注 180 元，组六 90 注 180 元，组选共 180 注 360 元".
 std::string CountsText(const Bets::BetLists& lists);
+
+// "82.0%": thousandths as a percentage to one decimal, exactly.
+std::string PercentText(int permille);
+
+// "随机开奖" + `event` + "的机会 65.8%": the chance, in thousandths, that a random draw
+// brings `event` about.
+std::string ChanceText(std::string_view event, int permille);
 
 // "随机开奖断组成立的机会 82.0%", to one decimal.
 std::string ChanceText(const Bets::Split& split);

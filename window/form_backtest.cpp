@@ -110,7 +110,7 @@ void Form_Backtest::OnRunButtonClick() {
 
 void Form_Backtest::Show(const history::History& history) {
     result_ = backtest::Run(history);
-    skipped_ = history.skipped.size();
+    skipped_ = history.skipped;
     ui_.SetText(BacktestControl::SummaryNote, Joined(SummaryLines(result_, skipped_)));
     std::vector<std::string> skipped;
     skipped.reserve(history.skipped.size());

@@ -58,5 +58,5 @@ class Form_Backtest : public Form {
     bool opened_ = false;
     history::Order order_ = history::Order::OldestFirst;
     backtest::Result result_;
-    std::size_t skipped_ = 0;
+    std::vector<history::Skipped> skipped_;  // the lines of the history tested that were no draw
 };

@@ -16,9 +16,9 @@ struct ListOfKind {
 };
 
 constexpr std::array<ListOfKind, 3> kLists = {{
-    {BetControl::StraightList, BetControl::CopyStraight, &Bets::BetLists::straight, "直选"},
-    {BetControl::Group3List, BetControl::CopyGroup3, &Bets::BetLists::group3, "组三"},
-    {BetControl::Group6List, BetControl::CopyGroup6, &Bets::BetLists::group6, "组六"},
+    {BetControl::StraightList, BetControl::CopyStraight, &Bets::BetLists::straight, KindName(Bets::Kind::Straight)},
+    {BetControl::Group3List, BetControl::CopyGroup3, &Bets::BetLists::group3, KindName(Bets::Kind::Group3)},
+    {BetControl::Group6List, BetControl::CopyGroup6, &Bets::BetLists::group6, KindName(Bets::Kind::Group6)},
 }};
 
 // The separator button's caption for each separator, and what the copy note calls it.

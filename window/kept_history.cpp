@@ -51,18 +51,6 @@ std::string DamagedName(int number) {
     return std::string(kDamagedPrefix) + std::to_string(number) + std::string(kDamagedSuffix);
 }
 
-// A period as the number it is: leading zeros do not count.
-std::string_view PeriodKey(std::string_view period) {
-    const std::size_t first = period.find_first_not_of('0');
-    return first == std::string_view::npos ? std::string_view{} : period.substr(first);
-}
-
-bool PeriodLess(std::string_view a, std::string_view b) {
-    a = PeriodKey(a);
-    b = PeriodKey(b);
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 bool AllHavePeriods(const history::History& history) {
     return std::all_of(history.draws.begin(), history.draws.end(),
                        [](const history::Draw& draw) { return !draw.period.empty(); });
@@ -75,44 +63,6 @@ std::string DigitsText(const history::Digits& digits) {
         text += static_cast<char>('0' + digit);
     }
     return text;
-}
-
-// Two histories ordered by period merged into one: `conflicts` are the draws of
-// `incoming` whose period `kept` holds with other digits; with `take_incoming` they
-// replace the kept ones, otherwise the kept ones stay.
-struct Merged {
-    history::History history;
-    std::size_t added = 0;
-    std::size_t same = 0;
-    std::vector<history::Draw> conflicts;
-    std::vector<history::Digits> kept_digits;  // of each conflict
-};
-
-Merged MergeByPeriod(const history::History& kept, const history::History& incoming, bool take_incoming) {
-    Merged merged;
-    merged.history.draws.reserve(kept.draws.size() + incoming.draws.size());
-    auto old_draw = kept.draws.begin();
-    for (auto draw = incoming.draws.begin(); draw != incoming.draws.end();) {
-        if (old_draw != kept.draws.end() && PeriodLess(old_draw->period, draw->period)) {
-            merged.history.draws.push_back(*old_draw++);
-        } else if (old_draw != kept.draws.end() && !PeriodLess(draw->period, old_draw->period)) {
-            if (old_draw->digits == draw->digits) {
-                ++merged.same;
-                merged.history.draws.push_back(*old_draw);
-            } else {
-                merged.conflicts.push_back(*draw);
-                merged.kept_digits.push_back(old_draw->digits);
-                merged.history.draws.push_back(take_incoming ? *draw : *old_draw);
-            }
-            ++old_draw;
-            ++draw;
-        } else {
-            ++merged.added;
-            merged.history.draws.push_back(*draw++);
-        }
-    }
-    merged.history.draws.insert(merged.history.draws.end(), old_draw, kept.draws.end());
-    return merged;
 }
 
 std::uint32_t ConsentFor(const Present& present, std::string_view question) {
@@ -170,10 +120,10 @@ class Files {
     }
     bool HasPrevious() { return files_.Read(kPreviousFile).has_value(); }
 
-    // The present version becomes the previous one, then `history` the present.
-    void Write(const Present& present, const history::History& history) {
+    // The present version becomes the previous one, then `text` the present.
+    void Write(const Present& present, std::string_view text) {
         if (!present.bytes.empty()) files_.Replace(kPreviousFile, present.bytes);
-        files_.Replace(kHistoryFile, history::SavedText(history));
+        files_.Replace(kHistoryFile, text);
     }
 
     void Forget(const Present& present) {
@@ -239,12 +189,19 @@ std::optional<Refused> Untouchable(const Present& present) {
     return std::nullopt;
 }
 
-// Asks `text` unless `consent` is what the user said to this very question.
-std::optional<Question> Unless(std::optional<std::uint32_t> consent, const Present& present, std::string text,
-                               std::string yes) {
-    const std::uint32_t token = ConsentFor(present, text);
-    if (consent == token) return std::nullopt;
-    return Question{std::move(text), std::move(yes), token};
+// Asks `question` unless `consent` is what the user said to this very question.
+std::optional<Question> Unless(std::optional<std::uint32_t> consent, const Present& present, Question question) {
+    question.consent = ConsentFor(present, question.text);
+    if (consent == question.consent) return std::nullopt;
+    return question;
+}
+
+Question Asking(Question::About about, std::string text, std::string yes) {
+    Question question;
+    question.about = about;
+    question.text = std::move(text);
+    question.yes = std::move(yes);
+    return question;
 }
 
 Status After(const history::History& history) {
@@ -255,15 +212,25 @@ Status After(const history::History& history) {
     return status;
 }
 
-std::optional<Refused> TooLarge(const history::History& history) {
-    if (history.draws.size() > history::kMaxDraws) {
-        return Refused{"没有保存：合并后有 " + Count(history.draws.size()) + "，最多保存 " + Count(history::kMaxDraws) +
-                       "；保存的历史没有改变。"};
+Refused TooMany(std::size_t draws) {
+    return Refused{"没有保存：合并后有 " + Count(draws) + "，最多保存 " + Count(history::kMaxDraws) +
+                   "；保存的历史没有改变。"};
+}
+
+// The history without the draws of the periods in `conflicts`: merged with the
+// incoming draws, theirs take those periods.
+history::History Without(const history::History& kept, const std::vector<history::Conflict>& conflicts) {
+    history::History rest;
+    rest.draws.reserve(kept.draws.size());
+    std::size_t next = 0;  // both in period order
+    for (const history::Draw& draw : kept.draws) {
+        if (next < conflicts.size() && draw.period == conflicts[next].period) {
+            ++next;
+            continue;
+        }
+        rest.draws.push_back(draw);
     }
-    if (history::SavedText(history).size() > history::kMaxTextBytes) {
-        return Refused{"没有保存：合并后的历史超过 16 MiB；保存的历史没有改变。"};
-    }
-    return std::nullopt;
+    return rest;
 }
 
 }  // namespace
@@ -280,49 +247,64 @@ Outcome KeptHistory::Keep(const history::History& incoming, std::optional<std::u
     if (incoming.draws.empty()) return Done{"框里没有开奖，保存的历史没有改变。", present.status, false};
 
     const history::History& kept = present.status.history;
-    history::History merged;
+    history::Merged merged = history::Merge(kept, incoming);
+    std::size_t replaced = 0;
     std::string sentence;
-    if (kept.draws.empty()) {
-        merged = incoming;
-        sentence = "已保存 " + Count(merged.draws.size()) + "开奖，下次启动时自动读入。";
-    } else if (AllHavePeriods(kept) && AllHavePeriods(incoming)) {
-        Merged by_period = MergeByPeriod(kept, incoming, true);
-        if (!by_period.conflicts.empty()) {
-            const history::Draw& first = by_period.conflicts.front();
-            std::string text = "期号 " + first.period + " 已经保存为 " + DigitsText(by_period.kept_digits.front()) +
-                               "，框里第 " + std::to_string(first.line) + " 行是 " + DigitsText(first.digits) + "。";
-            if (by_period.conflicts.size() > 1) {
-                text += "另有 " + std::to_string(by_period.conflicts.size() - 1) + " 个期号也不同。";
-            }
-            text += "要用框里的开奖号替换保存的吗？选“取消”则什么都不改。";
-            if (auto question = Unless(consent, present, std::move(text), "替换")) return *question;
+    if (merged.outcome == history::MergeOutcome::Conflicts) {
+        const history::Conflict& first = merged.conflicts.front();
+        Question question;
+        question.about = Question::About::Conflicts;
+        question.conflicts = merged.conflicts;
+        question.text = "期号 " + first.period + " 已经保存为 " + DigitsText(first.kept) + "，框里第 " +
+                        std::to_string(first.line) + " 行是 " + DigitsText(first.incoming) + "。";
+        if (merged.conflicts.size() > 1) {
+            question.text += "另有 " + std::to_string(merged.conflicts.size() - 1) + " 个期号也不同。";
         }
-        sentence = "已保存：新增 " + Count(by_period.added);
-        if (by_period.same > 0) sentence += "，" + Count(by_period.same) + "已经保存过";
-        if (!by_period.conflicts.empty()) sentence += "，替换 " + Count(by_period.conflicts.size());
-        merged = std::move(by_period.history);
-        sentence += "；现在共 " + Count(merged.draws.size()) + "。";
-        if (by_period.added == 0 && by_period.conflicts.empty()) {
-            return Done{"框里的 " + Count(incoming.draws.size()) + "都已经保存过，保存的历史没有改变。", present.status,
-                        false};
-        }
-    } else {
-        if (history::SameDraws(kept, incoming)) {
-            return Done{"框里的开奖和保存的一样，保存的历史没有改变。", present.status, false};
-        }
-        std::string text = "框里的开奖" + std::string(AllHavePeriods(incoming) ? "" : "没有期号，") + "无法和保存的 " +
-                           Count(kept.draws.size()) + "按期号合并。要用框里的 " + Count(incoming.draws.size()) +
-                           "替换保存的 " + Count(kept.draws.size()) + "吗？";
-        if (incoming.draws.size() < kept.draws.size()) text += "替换后开奖会变少。";
-        text += "原来的历史会作为上一版保留，可以用“恢复上一版”找回。";
-        if (auto question = Unless(consent, present, std::move(text), "替换")) return *question;
-        merged = incoming;
-        sentence = "已用框里的 " + Count(merged.draws.size()) + "替换保存的 " + Count(kept.draws.size()) +
-                   "；原来的历史是上一版。";
+        question.text += "要用框里的开奖号替换保存的吗？选“取消”则什么都不改。";
+        question.yes = "替换";
+        if (auto asked = Unless(consent, present, std::move(question))) return *asked;
+        replaced = merged.conflicts.size();
+        merged = history::Merge(Without(kept, merged.conflicts), incoming);
     }
-    if (auto refused = TooLarge(merged)) return *refused;
-    files.Write(present, merged);
-    return Done{std::move(sentence), After(merged), true};
+    switch (merged.outcome) {
+        case history::MergeOutcome::TooManyDraws: return TooMany(kept.draws.size() + incoming.draws.size());
+        case history::MergeOutcome::Conflicts: return Refused{"没有保存：开奖号不一致。保存的历史没有改变。"};
+        case history::MergeOutcome::Unkeyed: {
+            Question question;
+            question.about = Question::About::Replacement;
+            question.text = "框里的开奖" + std::string(AllHavePeriods(incoming) ? "" : "没有期号，") + "无法和保存的 " +
+                            Count(kept.draws.size()) + "按期号合并。要用框里的 " + Count(incoming.draws.size()) +
+                            "替换保存的 " + Count(kept.draws.size()) + "吗？";
+            if (incoming.draws.size() < kept.draws.size()) question.text += "替换后开奖会变少。";
+            question.text += "原来的历史会作为上一版保留，可以用“恢复上一版”找回。";
+            question.yes = "替换";
+            if (auto asked = Unless(consent, present, std::move(question))) return *asked;
+            merged.history = incoming;
+            sentence = "已用框里的 " + Count(incoming.draws.size()) + "替换保存的 " + Count(kept.draws.size()) +
+                       "；原来的历史是上一版。";
+            break;
+        }
+        case history::MergeOutcome::Merged:
+            if (merged.added == 0 && replaced == 0) {
+                return Done{"框里的 " + Count(incoming.draws.size()) + "都已经保存过，保存的历史没有改变。",
+                            present.status, false};
+            }
+            if (kept.draws.empty()) {
+                sentence = "已保存 " + Count(merged.history.draws.size()) + "开奖，下次启动时自动读入。";
+            } else {
+                sentence = "已保存：新增 " + Count(merged.added);
+                if (merged.already > 0) sentence += "，" + Count(merged.already) + "已经保存过";
+                if (replaced > 0) sentence += "，替换 " + Count(replaced);
+                sentence += "；现在共 " + Count(merged.history.draws.size()) + "。";
+            }
+            break;
+    }
+    const auto text = history::TextToSave(merged.history);
+    if (const auto* fault = std::get_if<history::Fault>(&text)) {
+        return Refused{"没有保存：" + FaultReason(*fault) + "保存的历史没有改变。"};
+    }
+    files.Write(present, std::get<std::string>(text));
+    return Done{std::move(sentence), After(merged.history), true};
 }
 
 Outcome KeptHistory::Restore(std::optional<std::uint32_t> consent) {
@@ -340,7 +322,9 @@ Outcome KeptHistory::Restore(std::optional<std::uint32_t> consent) {
     if (previous.draws.size() < now) {
         std::string text = "上一版只有 " + Count(previous.draws.size()) + "，现在保存的有 " + Count(now) +
                            "。要恢复上一版吗？现在的历史会成为上一版，可以再换回来。";
-        if (auto question = Unless(consent, present, std::move(text), "恢复")) return *question;
+        if (auto question = Unless(consent, present, Asking(Question::About::Fewer, std::move(text), "恢复"))) {
+            return *question;
+        }
     }
     files.Restore(*previous_bytes);
     std::string sentence = "已恢复上一版：共 " + Count(previous.draws.size()) + "。";
@@ -358,14 +342,18 @@ Outcome KeptHistory::Forget(std::optional<std::uint32_t> consent) {
         std::string text = "已经没有保存的历史。要把上一版" +
                            (previous ? "（" + Count(previous->draws.size()) + "）" : std::string()) +
                            "也删除吗？删除后无法找回。";
-        if (auto question = Unless(consent, present, std::move(text), "删除")) return *question;
+        if (auto question = Unless(consent, present, Asking(Question::About::Forget, std::move(text), "删除"))) {
+            return *question;
+        }
         files.RemovePrevious();
         return Done{"已删除上一版，保存的历史都已删除。", present.status, true};
     }
     const std::size_t now = present.status.history.draws.size();
     std::string text = "要删除保存的 " + Count(now) +
                        "历史吗？下次启动时不再读入；删除前的历史会作为上一版保留，可以用“恢复上一版”找回。";
-    if (auto question = Unless(consent, present, std::move(text), "删除")) return *question;
+    if (auto question = Unless(consent, present, Asking(Question::About::Forget, std::move(text), "删除"))) {
+        return *question;
+    }
     files.Forget(present);
     return Done{"已删除保存的 " + Count(now) + "历史，下次启动时不再读入；可以用“恢复上一版”找回。", Status{}, true};
 }

@@ -57,11 +57,20 @@ struct Status {
 
 // A question the user answers before a change goes ahead, and the token of what
 // it was asked about: the change is made only if the kept history is still the one
-// the user saw.
+// the user saw. What it is about, for a program that cannot ask (the command line),
+// to say why it did nothing.
 struct Question {
+    enum class About {
+        Conflicts,    // periods kept with other digits: `conflicts`
+        Replacement,  // draws that cannot be merged by period replace the kept ones
+        Fewer,        // a restore that leaves fewer draws
+        Forget,       // removing the kept history, or its previous version
+    };
+    About about = About::Conflicts;
     std::string text;
     std::string yes;  // the verb of the button that agrees
     std::uint32_t consent = 0;
+    std::vector<history::Conflict> conflicts;
 };
 
 // What a change did: its sentence and the kept history afterwards.

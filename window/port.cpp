@@ -62,11 +62,3 @@ void UiOps::Report(const std::exception_ptr& error) noexcept {
         // is lost, the window goes on.
     }
 }
-
-void UiOps::Deliver(ControlId control, Event event) {
-    if (sink_ != nullptr) sink_->Dispatch(control, event);
-}
-
-void UiOps::DeliverKeptFilesChanged() {
-    if (sink_ != nullptr) sink_->KeptFilesChanged();
-}

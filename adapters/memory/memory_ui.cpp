@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "window/utf8.h"
+#include "engine/utf8.h"
 
 MemoryUi::MemoryUi(SameText same_text, const WindowLayout& layout)
     : UiOps(layout),

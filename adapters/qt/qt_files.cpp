@@ -6,19 +6,17 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <stdexcept>
+#include <string_view>
+
+#include "engine/text.h"
 
 namespace {
 
-// A file's bytes as UTF-8 text: a UTF-16 file (with its byte-order mark, as Windows
-// programs save "Unicode" text) is converted, anything else taken as it is.
+// A file's bytes as UTF-8 text, decoded as the engine reads every text file
+// (text::FileText: UTF-16 with its byte-order mark converted, a UTF-8 one dropped).
 std::string AsUtf8(const QByteArray& bytes) {
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!utf16) return bytes.toStdString();
-    QStringDecoder decoder(QStringConverter::Utf16);
-    const QString text = decoder(bytes);
-    return text.toUtf8().toStdString();
+    return text::FileText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace

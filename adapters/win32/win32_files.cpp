@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "adapters/win32/wide_text.h"
+#include "engine/text.h"
 
 namespace {
 
@@ -32,22 +32,6 @@ class HandleCloser {
   private:
     HANDLE handle_;
 };
-
-// A file's bytes as UTF-8 text: a UTF-16 file with its byte-order mark is
-// converted, anything else taken as it is.
-std::string AsUtf8(std::string bytes) {
-    const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
-    const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
-    if (!little && !big) return bytes;
-    std::wstring wide;
-    wide.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        wide += static_cast<wchar_t>(little ? first | (second << 8U) : (first << 8U) | second);
-    }
-    return Narrow(wide);
-}
 
 }  // namespace
 
@@ -125,6 +109,6 @@ ChosenFile ReadChosenFile(const std::wstring& path, std::size_t max_bytes) {
     }
     std::string bytes(static_cast<std::size_t>(chosen.size), '\0');
     if (!ReadAll(file, bytes)) ThrowFileError("无法读取文件", name);
-    chosen.bytes = AsUtf8(std::move(bytes));
+    chosen.bytes = text::FileText(bytes);
     return chosen;
 }

@@ -109,9 +109,9 @@ Outcome RunBacktest(std::span<const std::string> operands, const Options& option
     for (const history::Skipped& line : history.skipped) err += SkippedSentence(line) + "\n";
     if (result.summary.tested == 0) {
         // "至少需要两期": the summary's first line says it.
-        return {kBadInput, {}, err + SummaryLines(result, history.skipped.size()).front() + "\n"};
+        return {kBadInput, {}, err + SummaryLines(result, history.skipped).front() + "\n"};
     }
-    return {0, options.json ? BacktestJson(result, history.skipped) : CopyText(result, history.skipped.size()),
+    return {0, options.json ? BacktestJson(result, history.skipped) : CopyText(result, history.skipped),
             std::move(err)};
 }
 
@@ -157,8 +157,8 @@ std::string HelpText() {
     text +=
         "\n开奖号：三个参数，如 1 2 3，和主窗口的三个框一样；或一个参数，如 123、\"1 2 3\"、1,2,3。\n"
         "断组线：如 36-874-01259。数字、逗号和“-”也可以是全角的。\n"
-        "文件：历史开奖，一行一期，如“2024001 123”“2024001,1,2,3”“1 2 3”，有期号时按期号排序，\n"
-        "      没有期号时从旧到新；无法识别的行和行号写到标准错误。\n"
+        "文件：历史开奖，一行一期，如“2024001 123”“2024001,1,2,3”“1 2 3”，或 JSON；有期号时按\n"
+        "      期号排序，没有期号的行不参加；没有期号时从旧到新；没有参加的行、行号和原因写到标准错误。\n"
         "\n选项（可放在参数前后，-- 之后都是参数）：\n"
         "  --json          bets、backtest 输出一个 JSON 对象\n"
         "  --newest-first  backtest：没有期号的历史是从新到旧排列的\n"

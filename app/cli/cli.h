@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 inline constexpr int kBadInput = 1;
 inline constexpr int kUsageError = 2;
@@ -16,6 +17,10 @@ struct Outcome {
     std::string out;
     std::string err;
 };
+
+// What a run adds on standard error when its output could not be written whole (a
+// full disk, a closed pipe); it then exits with kBadInput.
+inline constexpr std::string_view kOutputNotWritten = "无法写出结果：写入标准输出失败（磁盘已满或管道已关闭？）。\n";
 
 // A failed run that says `sentence` on standard error.
 Outcome BadInput(std::string sentence);

@@ -1,118 +1,117 @@
-// duanzu-cli's JSON.
+// duanzu-cli's JSON, written by nlohmann-json with the keys in the order given.
 #include "app/cli/cli_json.h"
 
+#include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/numbers.h"
+#include "window/backtest_words.h"
 #include "window/bet_words.h"
-#include "window/utf8.h"
 
 namespace {
 
-// A JSON string: quotes, backslashes and control characters escaped, the common
-// ones as \t, \n and \r and the rest as \u00XX, as Python's json module writes them.
-std::string JsonString(std::string_view text) {
-    constexpr std::string_view kShortControls = "\b\t\n\f\r";
-    constexpr std::string_view kShortLetters = "btnfr";
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        const std::size_t short_escape = kShortControls.find(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (short_escape != std::string_view::npos) {
-            json += '\\';
-            json += kShortLetters[short_escape];
-        } else if (code < 0x20) {
-            constexpr std::string_view kHex = "0123456789abcdef";
-            json += "\\u00";
-            json += kHex[code >> 4];
-            json += kHex[code & 0xF];
-        } else {
-            json += c;
-        }
+using Json = nlohmann::ordered_json;
+
+// One object on one line; bytes that are no UTF-8 as U+FFFD, as JSON must be.
+std::string Line(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n"; }
+
+Json BetList(const std::vector<Bets::Bet>& bets) {
+    Json list = Json::array();
+    for (const Bets::Bet& bet : bets) list.push_back(BetText(bet));
+    return list;
+}
+
+// A share rounded to `decimals` places: the double nearest that decimal, which the
+// writer gives as the decimal itself (0.82, 0.333333, 1.0).
+double Rounded(double share, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return static_cast<double>(std::llround(share * scale)) / scale;
+}
+
+// A probability to six significant digits (0.448632, 1.23457e-05): small ones stay
+// readable, and every platform writes the same digits.
+double Significant(double probability) {
+    if (probability <= 0) return 0;
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, probability, std::chars_format::scientific, 5);
+    double value = probability;
+    std::from_chars(text, written.ptr, value);
+    return value;
+}
+
+std::string_view VerdictName(backtest::Verdict verdict) {
+    switch (verdict) {
+        case backtest::Verdict::Below: return "below";
+        case backtest::Verdict::Within: return "within";
+        case backtest::Verdict::Above: return "above";
+        case backtest::Verdict::TooFew: break;
     }
-    return json + "\"";
+    return "too_few";
 }
 
-std::string JsonBets(const std::vector<Bets::Bet>& bets) {
-    std::string json = "[";
-    for (const Bets::Bet& bet : bets) {
-        if (json.size() > 1) json += ", ";
-        json += JsonString(BetText(bet));
+std::string_view ReasonName(history::SkipReason reason) {
+    switch (reason) {
+        case history::SkipReason::NoPeriod: return "no_period";
+        case history::SkipReason::MoreNumbers: return "more_numbers";
+        case history::SkipReason::NotADraw: break;
     }
-    return json + "]";
+    return "not_a_draw";
 }
 
-// `units` / 10^decimals (not negative) as the shortest decimal with at least one
-// digit after the point: 0.82, 0.856, 1.0.
-std::string JsonDecimal(long long units, int decimals) {
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
-    std::string fraction = DecimalText(scale + units % scale).substr(1);
-    while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
-    return DecimalText(units / scale) + "." + fraction;
+std::string DigitsText(const history::Digits& digits) {
+    std::string text;
+    for (const std::uint8_t digit : digits) text += static_cast<char>('0' + digit);
+    return text;
 }
-
-// The chance that a random draw keeps the cut: the kept numbers out of 1000.
-std::string JsonChance(const Bets::Split& split) { return JsonDecimal(1000 - Bets::TouchingCount(split), 3); }
 
 }  // namespace
 
 std::string BetsJson(const std::string& line, const Bets::Split& split, const Bets::BetLists& lists) {
-    std::string json = "{\"line\": " + JsonString(line) + ", \"groups\": [";
-    for (std::size_t g = 0; g < split.groups.size(); ++g) {
-        if (g > 0) json += ", ";
-        json += JsonString(split.groups.at(g));
-    }
-    json += "], \"straight\": " + JsonBets(lists.straight) + ", \"group3\": " + JsonBets(lists.group3) +
-            ", \"group6\": " + JsonBets(lists.group6) + ", \"chance\": " + JsonChance(split) + "}\n";
-    return json;
+    Json json;
+    json["line"] = line;
+    json["groups"] = split.groups;
+    json["straight"] = BetList(lists.straight);
+    json["group3"] = BetList(lists.group3);
+    json["group6"] = BetList(lists.group6);
+    json["chance"] = (1000 - Bets::TouchingCount(split)) / 1000.0;
+    return Line(json);
 }
 
-namespace {
-
-// `text` with every byte that is no UTF-8 as U+FFFD, as JSON must be.
-std::string ValidUtf8(std::string_view text) {
-    std::string valid;
-    valid.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = utf8::FirstCharLength(text);
-        valid.append(utf8::StartsWithValidChar(text) ? text.substr(0, length) : "\uFFFD");
-        text.remove_prefix(length);
-    }
-    return valid;
-}
-
-std::string JsonDigits(const history::Digits& digits) {
-    std::string text = "\"";
-    for (const std::uint8_t digit : digits) text += static_cast<char>('0' + digit);
-    return text + "\"";
-}
-
-}  // namespace
-
-// The rows oldest first, as the history runs, and the summary's counts.
 std::string BacktestJson(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
-    std::string json;
-    json.reserve(100 * (result.rows.size() + 1));
-    json += "{\"rows\": [";
+    Json rows = Json::array();
     for (const backtest::Row& row : result.rows) {
-        if (&row != result.rows.data()) json += ", ";
-        json += "{\"period\": " + JsonString(row.period) + ", \"draw\": " + JsonDigits(row.draw) +
-                ", \"line\": " + JsonString(row.line) + ", \"next\": " + JsonDigits(row.next) +
-                ", \"kept\": " + (row.kept ? "true" : "false") +
-                ", \"chance\": " + JsonDecimal(row.chance_permille, 3) + "}";
+        Json object;
+        object["period"] = row.period;
+        object["draw"] = DigitsText(row.draw);
+        object["line"] = row.line;
+        object["next"] = DigitsText(row.next);
+        object["kept"] = row.kept;
+        object["chance"] = row.chance_permille / 1000.0;
+        rows.push_back(std::move(object));
+    }
+    Json lines = Json::array();
+    for (const history::Skipped& line : skipped) {
+        Json object;
+        object["line"] = line.line;
+        object["text"] = line.text;
+        object["reason"] = ReasonName(line.reason);
+        lines.push_back(std::move(object));
     }
     const backtest::Summary& summary = result.summary;
-    json += "], \"tested\": " + DecimalText(summary.tested) + ", \"kept\": " + DecimalText(summary.kept) +
-            ", \"expected\": " + JsonDecimal(std::llround(summary.expected * 1e6), 6) +
-            ", \"longest_not_kept\": " + DecimalText(summary.longest_not_kept) + ", \"skipped\": [";
-    for (const history::Skipped& line : skipped) {
-        if (&line != skipped.data()) json += ", ";
-        json += "{\"line\": " + DecimalText(line.line) + ", \"text\": " + JsonString(ValidUtf8(line.text)) + "}";
-    }
-    return json + "]}\n";
+    Json json;
+    json["rows"] = std::move(rows);
+    json["tested"] = summary.tested;
+    json["kept"] = summary.kept;
+    json["expected"] = Rounded(summary.chance.expected, 6);
+    json["longest_not_kept"] = summary.longest_not_kept;
+    json["skipped"] = std::move(lines);
+    json["range"] = {Rounded(summary.chance.low, 6), Rounded(summary.chance.high, 6)};
+    json["p_low"] = Significant(summary.chance.p_low);
+    json["p_high"] = Significant(summary.chance.p_high);
+    json["verdict"] = VerdictName(summary.chance.verdict);
+    json["coming"] = result.coming ? Json(result.coming->line) : Json(nullptr);
+    json["warnings"] = Warnings(result, skipped);
+    return Line(json);
 }

@@ -14,6 +14,8 @@ import os
 import subprocess
 import sys
 import tempfile
+from fractions import Fraction
+from math import comb
 from typing import NamedTuple, Optional
 
 EXAMPLE = "36-874-01259"  # the line of draw 1, 2, 3
@@ -74,15 +76,17 @@ def bets_json(line):
     straight, group3, group6 = bet_lists(line)
     value = {"line": line, "groups": line.split("-"), "straight": straight, "group3": group3, "group6": group6,
              "chance": WORKED[line][4]}
-    return json.dumps(value, ensure_ascii=False) + "\n"
+    return json_line(value)
 
 
 # The back-test of the history 1 2 3 → 4 5 6 → 0 0 0 → 9 9 8, worked by hand. The
 # cuts: 1 2 3 gives 36-874-01259, and 4 5 6 touches 874, 01259 and 36: not kept;
 # 4 5 6 gives 45-063-12789, and 0 0 0 lies in 063 alone: kept; 0 0 0 gives
 # 09-145-23678, and 9 9 8 lies in 09 and 23678: kept. Each cut has 2, 3 and 5 digits,
-# so the chance is 1 - 6·2·3·5/1000 = 82.0 %. Kept 2 of 3: 66.7 %. The 95 % range:
-# 0.82 ± 1.96·sqrt(3·0.82·0.18)/3 = 0.82 ± 0.4347, so 38.5 % to 100.0 % (cut at 1).
+# so the chance is 1 - 6·2·3·5/1000 = 82.0 %. Kept 2 of 3: 66.7 %. The number K that
+# chance keeps of three rows at 0.82: P(K = 0..3) = 0.005832, 0.079704, 0.363096,
+# 0.551368; P(K <= 1) is the first to reach 2.5 % and only P(K <= 3) reaches 97.5 %,
+# so the 95 % range is 33.3 % to 100.0 %; fewer than 20 rows get no verdict.
 # Runs: longest not kept 1, kept 2 at the end. The coming cut, of 9 9 8: 36-051-24789.
 HISTORY = "1 2 3\n4 5 6\n0 0 0\n9 9 8\n"
 NEWEST_FIRST = "9 9 8\r\n0 0 0\r\n4 5 6\r\n1 2 3\r\n"
@@ -90,9 +94,10 @@ NEWEST_FIRST = "9 9 8\r\n0 0 0\r\n4 5 6\r\n1 2 3\r\n"
 # as a spreadsheet saves them (byte-order mark, Windows line ends).
 PERIODS = ("\ufeff期号,开奖号码,日期\r\n2024003,0,0,0,2024-01-03\r\n2024001,1,2,3,2024-01-01\r\n"
            "2024002,4,5,6,2024-01-02\r\n2024004,9,9,8,2024-01-04\r\n")
-BACKTEST_SUMMARY = ("随机开奖的期望成立率 82.0%，95% 范围 38.5% 至 100.0%（正态近似）；实测成立率在此范围内。\n"
-                    "最近 30 期（现有 3 期）成立 2 期，成立率 66.7%。\n"
-                    "最近 100 期（现有 3 期）成立 2 期，成立率 66.7%。\n"
+TOO_FEW_ROWS = "期数太少（不到 20 期），不下结论。"
+BACKTEST_SUMMARY = (f"随机开奖的期望成立率 82.0%，95% 范围 33.3% 至 100.0%；{TOO_FEW_ROWS}\n"
+                    f"最近 30 期（现有 3 期）成立 2 期，成立率 66.7%，随机范围 33.3% 至 100.0%；{TOO_FEW_ROWS}\n"
+                    f"最近 100 期（现有 3 期）成立 2 期，成立率 66.7%，随机范围 33.3% 至 100.0%；{TOO_FEW_ROWS}\n"
                     "最长连续不成立：1 期。\n"
                     "末尾：连续成立 2 期。\n"
                     "下期断组：36-051-24789\n"
@@ -108,14 +113,20 @@ BACKTEST_PERIODS = ("回测 3 期：下期断组成立 2 期，成立率 66.7%�
                     "2024002\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\n"
                     "2024001\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\n")
 HEADER_SKIPPED = "第 1 行无法识别：“期号,开奖号码,日期”\n"
+BACKTEST_TYPED_ON_TOP = ("回测 3 期：下期断组成立 2 期，成立率 66.7%。\n"
+                         "另有 1 行没有期号（别的行有期号，排不进去），没有参加回测。\n" +
+                         BACKTEST_SUMMARY.replace("36-051-24789", "36-874-01259") +
+                         "2024003\t0 0 0\t09-145-23678\t1 2 3\t成立\t82.0%\n"
+                         "2024002\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\n"
+                         "2024001\t9 9 8\t36-051-24789\t4 5 6\t不成立\t82.0%\n")
 # 2 2 2 gives 36-72-014589 ("无法段组！"): 2, 2 and 6 digits, chance 1 - 72/1000 =
-# 85.6 %; 1 2 3 touches 014589, 72 and 36: not kept. 0.856 ± 1.96·sqrt(0.856·0.144)
-# = 0.856 ± 0.6881: 16.8 % to 100.0 %, and 0 % lies below.
+# 85.6 %; 1 2 3 touches 014589, 72 and 36: not kept. One row: P(K = 0) = 0.144 already
+# reaches 2.5 %, so the range is 0.0 % to 100.0 %, and one row gives no verdict.
 NO_GROUP_HISTORY = "2 2 2\n1 2 3\n"
 BACKTEST_NO_GROUP = ("回测 1 期：下期断组成立 0 期，成立率 0.0%。\n"
-                     "随机开奖的期望成立率 85.6%，95% 范围 16.8% 至 100.0%（正态近似）；实测成立率低于此范围。\n"
-                     "最近 30 期（现有 1 期）成立 0 期，成立率 0.0%。\n"
-                     "最近 100 期（现有 1 期）成立 0 期，成立率 0.0%。\n"
+                     f"随机开奖的期望成立率 85.6%，95% 范围 0.0% 至 100.0%；{TOO_FEW_ROWS}\n"
+                     f"最近 30 期（现有 1 期）成立 0 期，成立率 0.0%，随机范围 0.0% 至 100.0%；{TOO_FEW_ROWS}\n"
+                     f"最近 100 期（现有 1 期）成立 0 期，成立率 0.0%，随机范围 0.0% 至 100.0%；{TOO_FEW_ROWS}\n"
                      "最长连续不成立：1 期。\n"
                      "末尾：连续不成立 1 期。\n"
                      "下期断组：36-874-01259\n"
@@ -123,6 +134,16 @@ BACKTEST_NO_GROUP = ("回测 1 期：下期断组成立 0 期，成立率 0.0%�
                      "期号\t开奖号\t断组\t下期开奖号\t断组成立\t成立机会\n"
                      "\t2 2 2\t36-72-014589（无法段组！）\t1 2 3\t不成立\t85.6%\n")
 TOO_FEW = "没有可以回测的开奖：至少需要两期。\n"
+# A newest-first results page with a draw typed on top without its period: the
+# periods order the draws (9 9 8, 4 5 6, 0 0 0, 1 2 3, oldest first) and the typed
+# line takes no part, so the coming cut is that of 1 2 3, the newest draw. Rows: 9 9 8
+# gives 36-051-24789 and 4 5 6 touches 0 5 1, 4 and 6: not kept; 4 5 6 gives
+# 45-063-12789 and 0 0 0 lies in 063: kept; 0 0 0 gives 09-145-23678 and 1 2 3
+# touches 1 in 145 and 2, 3 in 23678 only: kept.
+TYPED_ON_TOP = "509\n2024004 123\n2024003 000\n2024002 456\n2024001 998\n"
+NO_PERIOD_SKIPPED = "第 1 行没有期号（别的行有期号，排不进去）：“509”\n"
+PAGER = "1 2 3 4 5 ... 56 下一页"
+PAGER_SKIPPED = f"第 1 行的数字比一期开奖号多（像翻页栏或一串号码）：“{PAGER}”\n"
 MAX_TEXT_BYTES = 16 << 20
 
 # The files of the table, in the folder the program runs in.
@@ -132,23 +153,61 @@ FILES = {
     "newest-first.txt": NEWEST_FIRST.encode(),
     "periods.csv": PERIODS.encode(),
     "period-twice.txt": b"2024001 123\n2024002 456\n2024001 124\n",
+    "typed-on-top.txt": TYPED_ON_TOP.encode(),
     "one-draw.txt": b"2024001 123\n",
 }
 TOO_LONG = "too-long.txt"  # MAX_TEXT_BYTES + 1 bytes, never read by the program
 
 
 def json_line(value):
-    """One JSON object on one line, as Python's json module writes it."""
-    return json.dumps(value, ensure_ascii=False) + "\n"
+    """One JSON object on one line, UTF-8 as it is, no blanks between the tokens."""
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":")) + "\n"
 
 
-def backtest_json(periods, skipped):
+def against_chance(chances, kept):
+    """The range, tails and verdict of `kept` rows of the given chances (in
+    thousandths), summed exactly in rational numbers from the binomial rule: the count
+    K that chance keeps is a sum of one trial per row."""
+    distribution = [Fraction(1)]
+    for permille in chances:
+        p = Fraction(permille, 1000)
+        shifted = [Fraction(0)] + [x * p for x in distribution]
+        distribution = [x * (1 - p) for x in distribution] + [Fraction(0)]
+        distribution = [a + b for a, b in zip(distribution, shifted)]
+    rows = len(chances)
+
+    def quantile(share):
+        below = Fraction(0)
+        for k, x in enumerate(distribution):
+            below += x
+            if below >= share:
+                return k
+        return rows
+
+    p_low, p_high = sum(distribution[:kept + 1]), sum(distribution[kept:])
+    low, high = quantile(Fraction(25, 1000)), quantile(Fraction(975, 1000))
+    if rows < 20:
+        verdict = "too_few"
+    elif p_low < Fraction(25, 1000):
+        verdict = "below"
+    elif p_high < Fraction(25, 1000):
+        verdict = "above"
+    else:
+        verdict = "within"
+    return {"range": [round(low / rows, 6), round(high / rows, 6)], "p_low": float(f"{float(p_low):.5e}"),
+            "p_high": float(f"{float(p_high):.5e}"), "verdict": verdict}
+
+
+def backtest_json(periods, skipped, warnings, coming="36-051-24789"):
     rows = [("123", "36-874-01259", "456", False), ("456", "45-063-12789", "000", True),
             ("000", "09-145-23678", "998", True)]
-    return json_line({
+    value = {
         "rows": [{"period": period, "draw": draw, "line": line, "next": next_draw, "kept": kept, "chance": 0.82}
                  for period, (draw, line, next_draw, kept) in zip(periods, rows)],
-        "tested": 3, "kept": 2, "expected": 0.82, "longest_not_kept": 1, "skipped": skipped})
+        "tested": 3, "kept": 2, "expected": 0.82, "longest_not_kept": 1, "skipped": skipped}
+    value.update(against_chance([820] * 3, 2))
+    value.update({"coming": coming, "warnings": warnings + [TOO_FEW_ROWS]})
+    return json_line(value)
 
 
 class Case(NamedTuple):
@@ -213,21 +272,45 @@ def cases(version):
         Case("periods order the draws whatever the order option", ["backtest", "--newest-first", "periods.csv"], 0,
              BACKTEST_PERIODS, HEADER_SKIPPED),
         Case("a draw without candidate", ["backtest", "-"], 0, BACKTEST_NO_GROUP, stdin=NO_GROUP_HISTORY.encode()),
-        Case("backtest JSON", ["backtest", "--json", "history.txt"], 0, backtest_json(["", "", ""], [])),
+        Case("backtest JSON", ["backtest", "--json", "history.txt"], 0, backtest_json(["", "", ""], [], [])),
         Case("backtest JSON, option last, with periods and a skipped line", ["backtest", "periods.csv", "--json"], 0,
-             backtest_json(["2024001", "2024002", "2024003"], [{"line": 1, "text": "期号,开奖号码,日期"}]),
+             backtest_json(["2024001", "2024002", "2024003"],
+                           [{"line": 1, "text": "期号,开奖号码,日期", "reason": "not_a_draw"}],
+                           ["另有 1 行无法识别，没有参加回测。"]),
              HEADER_SKIPPED),
         Case("backtest JSON of a draw without candidate", ["backtest", "-", "--json"], 0,
              json_line({"rows": [{"period": "", "draw": "222", "line": "36-72-014589", "next": "123", "kept": False,
                                   "chance": 0.856}],
-                        "tested": 1, "kept": 0, "expected": 0.856, "longest_not_kept": 1, "skipped": []}),
+                        "tested": 1, "kept": 0, "expected": 0.856, "longest_not_kept": 1, "skipped": [],
+                        **against_chance([856], 0), "coming": "36-874-01259", "warnings": [TOO_FEW_ROWS]}),
              stdin=NO_GROUP_HISTORY.encode()),
         Case("backtest JSON: a line that is no UTF-8 shows U+FFFD", ["backtest", "--json", "-"], 0,
              json_line({"rows": [{"period": "", "draw": "123", "line": "36-874-01259", "next": "456", "kept": False,
                                   "chance": 0.82}],
                         "tested": 1, "kept": 0, "expected": 0.82, "longest_not_kept": 1,
-                        "skipped": [{"line": 2, "text": "ab\ufffd\tc"}]}),
+                        "skipped": [{"line": 2, "text": "ab\ufffd\tc", "reason": "not_a_draw"}],
+                        **against_chance([820], 0), "coming": "45-063-12789",
+                        "warnings": ["另有 1 行无法识别，没有参加回测。", TOO_FEW_ROWS]}),
              "第 2 行无法识别：“ab\ufffd c”\n", stdin=b"1 2 3\nab\xff\tc\n4 5 6\n"),
+        Case("a line without a period on top of periods takes no part", ["backtest", "typed-on-top.txt"], 0,
+             BACKTEST_TYPED_ON_TOP, NO_PERIOD_SKIPPED),
+        Case("backtest JSON: the line without a period, skipped with its reason",
+             ["backtest", "--json", "typed-on-top.txt"], 0,
+             json_line({"rows": [{"period": "2024001", "draw": "998", "line": "36-051-24789", "next": "456",
+                                  "kept": False, "chance": 0.82},
+                                 {"period": "2024002", "draw": "456", "line": "45-063-12789", "next": "000",
+                                  "kept": True, "chance": 0.82},
+                                 {"period": "2024003", "draw": "000", "line": "09-145-23678", "next": "123",
+                                  "kept": True, "chance": 0.82}],
+                        "tested": 3, "kept": 2, "expected": 0.82, "longest_not_kept": 1,
+                        "skipped": [{"line": 1, "text": "509", "reason": "no_period"}],
+                        **against_chance([820] * 3, 2), "coming": "36-874-01259",
+                        "warnings": ["另有 1 行没有期号（别的行有期号，排不进去），没有参加回测。", TOO_FEW_ROWS]}),
+             NO_PERIOD_SKIPPED),
+        Case("backtest JSON: a pager line is no draw", ["backtest", "--json", "-"], 0,
+             backtest_json(["", "", ""], [{"line": 1, "text": PAGER, "reason": "more_numbers"}],
+                           ["另有 1 行的数字比一期开奖号多（像翻页栏或一串号码），没有参加回测。"]),
+             PAGER_SKIPPED, stdin=(PAGER + "\n" + HISTORY).encode()),
         Case("a period twice with different digits", ["backtest", "period-twice.txt"], 1, "",
              "期号 2024001 出现了两次，开奖号不同：第 1 行是 1 2 3，第 3 行是 1 2 4。请改正其中一行。\n"),
         Case("one draw", ["backtest", "--json", "one-draw.txt"], 1, "", TOO_FEW),
@@ -281,13 +364,32 @@ def check_json(case, out):
     agree with the rows."""
     value = json.loads(out)
     if case.args[0] == "backtest" or "backtest" in case.args:
-        keys = ["rows", "tested", "kept", "expected", "longest_not_kept", "skipped"]
+        keys = ["rows", "tested", "kept", "expected", "longest_not_kept", "skipped", "range", "p_low", "p_high",
+                "verdict", "coming", "warnings"]
         if list(value) == keys and (value["tested"] != len(value["rows"]) or
                                     value["kept"] != sum(row["kept"] for row in value["rows"])):
             return [f"counts {value['tested']}, {value['kept']} disagree with the rows"]
     else:
         keys = ["line", "groups", "straight", "group3", "group6", "chance"]
     return [] if list(value) == keys else [f"JSON keys {list(value)}"]
+
+
+OUTPUT_NOT_WRITTEN = "无法写出结果：写入标准输出失败（磁盘已满或管道已关闭？）。\n"
+
+
+def check_full_output(command, env, folder):
+    """Output to a full disk (/dev/full) fails with one sentence on standard error."""
+    if not os.path.exists("/dev/full"):
+        return []
+    with open("/dev/full", "wb") as full:
+        run = subprocess.run(command + ["bets", "123"], stdout=full, stderr=subprocess.PIPE, env=env, cwd=folder,
+                             timeout=120)
+    failures = []
+    if run.returncode != 1:
+        failures.append(f"output to a full disk: exit status {run.returncode}, expected 1")
+    if run.stderr != OUTPUT_NOT_WRITTEN.encode():
+        failures.append(f"output to a full disk: standard error {run.stderr[:300]!r}")
+    return failures
 
 
 def make_files(folder):
@@ -324,9 +426,10 @@ def main():
                     f"{where}: standard error {run.stderr[:300]!r}, expected {case.err.encode()[:300]!r}")
             if "--json" in case.args and case.status == 0 and run.returncode == 0:
                 failures += [f"{where}: {failure}" for failure in check_json(case, run.stdout)]
+        failures += check_full_output(command, env, folder)
     for failure in failures:
         print("FAIL", failure)
-    print(f"{len(table)} cases, {len(failures)} failures")
+    print(f"{len(table) + 1} cases, {len(failures)} failures")
     return 1 if failures else 0
 
 

@@ -44,6 +44,50 @@ TEST(SavedText, HoldsFormatDrawsCountAndChecksum) {
     EXPECT_EQ(history::SavedText(History{}), kSavedEmpty);
 }
 
+TEST(TextToSave, IsTheSavedTextOfAHistory) {
+    auto saved = history::TextToSave(Sample());
+    ASSERT_TRUE(std::holds_alternative<std::string>(saved));
+    EXPECT_EQ(std::get<std::string>(saved), kSaved);
+    auto empty = history::TextToSave(History{});
+    ASSERT_TRUE(std::holds_alternative<std::string>(empty));
+    EXPECT_EQ(std::get<std::string>(empty), kSavedEmpty);
+}
+
+// One draw whose period makes the saved text `size` bytes long: the header (17
+// bytes), the period, " 123\n" and the closing line "end 1 crc32 xxxxxxxx\n" (21).
+History OneDrawSavedAs(std::size_t size) {
+    History history;
+    history.draws = {{std::string(size - 43, '7'), {1, 2, 3}, 1}};
+    return history;
+}
+
+// A history that a text within the limit gave can be longer than the limit once
+// saved: it is refused before it is written, so that what was saved always loads.
+TEST(TextToSave, HoldsTheSavedTextWithinSixteenMebibytes) {
+    auto at_limit = history::TextToSave(OneDrawSavedAs(history::kMaxTextBytes));
+    ASSERT_TRUE(std::holds_alternative<std::string>(at_limit));
+    EXPECT_EQ(std::get<std::string>(at_limit).size(), history::kMaxTextBytes);
+    auto loaded = history::LoadSaved(std::get<std::string>(at_limit));
+    ASSERT_TRUE(std::holds_alternative<History>(loaded));
+    EXPECT_EQ(std::get<History>(loaded).draws, OneDrawSavedAs(history::kMaxTextBytes).draws);
+
+    // The period and draw alone, 16 MiB - 38 bytes, import; saved they would pass the limit.
+    auto imported = history::Import(std::string(history::kMaxTextBytes - 42, '7') + " 123");
+    ASSERT_TRUE(std::holds_alternative<History>(imported));
+    Fault expected{FaultKind::SavedTooLong};
+    expected.size = history::kMaxTextBytes + 1;
+    auto over = history::TextToSave(std::get<History>(imported));
+    ASSERT_TRUE(std::holds_alternative<Fault>(over));
+    EXPECT_EQ(std::get<Fault>(over), expected);
+
+    // Counted with many draws too: 100,000 lines of "2024001 123\n" and the count.
+    History many;
+    for (int n = 0; n < 100000; ++n) many.draws.push_back({std::to_string(1000000 + n), {1, 2, 3}, n + 1});
+    auto saved = history::TextToSave(many);
+    ASSERT_TRUE(std::holds_alternative<std::string>(saved));
+    EXPECT_EQ(std::get<std::string>(saved).size(), 17U + 100000U * 12U + 26U);
+}
+
 TEST(LoadSaved, GivesTheDrawsAtTheLinesOfTheNormalisedText) {
     auto loaded = history::LoadSaved(kSaved);
     ASSERT_TRUE(std::holds_alternative<History>(loaded));

@@ -19,6 +19,7 @@ using history::History;
 using history::Import;
 using history::Order;
 using history::Skipped;
+using history::SkipReason;
 
 History Imported(std::string_view text, Order order = Order::OldestFirst) {
     auto result = Import(text, order);
@@ -58,13 +59,23 @@ const FormRow kFormRows[] = {
     {"第 and 期 around the period", "第2024001期 0 0 7", "2024001", {0, 0, 7}},
     {"期 right before the draw", "2024001期908", "2024001", {9, 0, 8}},
     {"date, sum and test draw after the draw", "2024001 1 2 3 2024-01-01 6 试机号 456", "2024001", {1, 2, 3}},
-    {"another three-digit column after the draw", "123 456", "", {1, 2, 3}},
+    {"another three-digit column after a period's draw", "2024001 123 456", "2024001", {1, 2, 3}},
+    {"a word after a draw without a period", "123 试机号", "", {1, 2, 3}},
+    {"a date between period and draw", "2024001 2024-01-01 1 2 3", "2024001", {1, 2, 3}},
+    {"a date with slashes", "2024001 2024/01/01 123", "2024001", {1, 2, 3}},
+    {"a date with its weekday", "2024001 2024-01-01(六) 1 2 3", "2024001", {1, 2, 3}},
+    {"a short date, full-width brackets, 期 and commas", "2024001期,2024-1-9（周日）,4,5,6", "2024001", {4, 5, 6}},
+    {"a date and its weekday, then a tab", "2024001\t2024/12/31(星期二)\t908", "2024001", {9, 0, 8}},
     {"five-digit period, blanks before", "  24001 908", "24001", {9, 0, 8}},
     {"quoted CSV cells", "\"2024001\",\"1\",\"2\",\"3\"", "2024001", {1, 2, 3}},
     {"no-break space of a web page", "2024001\u00A0555", "2024001", {5, 5, 5}},
     {"、 and full-width semicolons", "1\u30012\uFF1B3", "", {1, 2, 3}},
     {"separator after the draw, then nothing", "000,", "", {0, 0, 0}},
     {"leading zeros of a period kept", "0002401 321", "0002401", {3, 2, 1}},
+    {"zero-width space of a web table after the period", "2024001\u200B 123", "2024001", {1, 2, 3}},
+    {"soft hyphen between period and draw", "2024001\u00AD123", "2024001", {1, 2, 3}},
+    {"word joiners between the digits", "2024001 1\u20602\u20603", "2024001", {1, 2, 3}},
+    {"a stray byte-order mark and a tag character", "\uFEFF2024001\U000E0020123", "2024001", {1, 2, 3}},
 };
 
 TEST(Import, ReadsEveryFormOfADrawLine) {
@@ -91,7 +102,15 @@ const std::pair<const char*, std::string> kNoDrawRows[] = {
     {"第 without a period", "第123 456"},
     {"a single digit, then two", "1 23"},
     {"a two-digit number first", "10 2 3"},
-    {"a date between period and draw", "2024001 2024-01-01 123"},
+    {"a date without a period", "2024-01-01 123"},
+    {"a date glued to the draw", "2024001 2024-01-01123"},
+    {"a date with two kinds of dash", "2024001 2024-01/01 123"},
+    {"a month that is none", "2024001 2024-13-01 123"},
+    {"a day that is none", "2024001 2024-01-32 123"},
+    {"a date with three-digit day", "2024001 2024-01-001 123"},
+    {"a weekday that is none", "2024001 2024-01-01(x) 123"},
+    {"a weekday bracket left open", "2024001 2024-01-01(六 123"},
+    {"a date without a draw", "2024001 2024-01-01"},
     {"a minus sign", "-1 2 3"},
     {"a byte that is no UTF-8",
      "\xFF"
@@ -109,8 +128,8 @@ TEST(Import, ReturnsEachLineThatIsNoDrawWithItsNumber) {
 }
 
 TEST(Import, BlankLinesAndEmptySpreadsheetRowsAreNeitherDrawsNorSkipped) {
-    const History history = Imported("\n  \n,,,\n\t;\u3000\n123\n\n");
-    EXPECT_EQ(history.draws, (std::vector<Draw>{{"", {1, 2, 3}, 5}}));
+    const History history = Imported("\n  \n,,,\n\t;\u3000\n\u200B\u00AD\n123\n\n");
+    EXPECT_EQ(history.draws, (std::vector<Draw>{{"", {1, 2, 3}, 6}}));
     EXPECT_TRUE(history.skipped.empty());
     EXPECT_EQ(Imported(""), History{});
 }
@@ -204,20 +223,67 @@ const OrderRow kOrderRows[] = {
      "333\n111\n222\n",
      Order::NewestFirst,
      {{"", {2, 2, 2}, 3}, {"", {1, 1, 1}, 2}, {"", {3, 3, 3}, 1}}},
-    {"some without a period: as given, repeats kept",
-     "2024002 222\n111\n2024002 222\n",
+    {"some without a period: the draws with one by period, repeats counted once",
+     "2024002 222\n111\n2024002 222\n2024001 000\n",
      Order::OldestFirst,
-     {{"2024002", {2, 2, 2}, 1}, {"", {1, 1, 1}, 2}, {"2024002", {2, 2, 2}, 3}}},
-    {"some without a period, newest first",
-     "2024002 222\n111\n",
+     {{"2024001", {0, 0, 0}, 4}, {"2024002", {2, 2, 2}, 1}}},
+    {"some without a period, newest first: by period all the same",
+     "2024002 222\n111\n2024001 000\n",
      Order::NewestFirst,
-     {{"", {1, 1, 1}, 2}, {"2024002", {2, 2, 2}, 1}}},
+     {{"2024001", {0, 0, 0}, 3}, {"2024002", {2, 2, 2}, 1}}},
 };
 
 TEST(Import, OrdersByPeriodOrKeepsTheOrderGiven) {
     for (const OrderRow& row : kOrderRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Imported(row.text, row.order).draws, row.draws);
+    }
+}
+
+struct SkipRow {
+    const char* name;
+    std::string text;
+    std::vector<Draw> draws;
+    std::vector<Skipped> skipped;
+};
+
+const SkipRow kSkipRows[] = {
+    // A newest-first page with one draw typed on top: read in text order, its
+    // oldest draw would give the coming cut.
+    {"a line without a period on top of a newest-first list",
+     "509\n2024004 123\n2024003 456\n2024002 000\n2024001 998\n",
+     {{"2024001", {9, 9, 8}, 5}, {"2024002", {0, 0, 0}, 4}, {"2024003", {4, 5, 6}, 3}, {"2024004", {1, 2, 3}, 2}},
+     {{1, "509", SkipReason::NoPeriod}}},
+    {"lines without a period anywhere among periods, in line order among the others",
+     "2024002 222\n1 1 1\nx\n2024001 000\n333",
+     {{"2024001", {0, 0, 0}, 4}, {"2024002", {2, 2, 2}, 1}},
+     {{2, "1 1 1", SkipReason::NoPeriod}, {3, "x"}, {5, "333", SkipReason::NoPeriod}}},
+    {"the pager of a results page",
+     "1 2 3 4 5 ... 56 下一页\n123\n456\n",
+     {{"", {1, 2, 3}, 2}, {"", {4, 5, 6}, 3}},
+     {{1, "1 2 3 4 5 ... 56 下一页", SkipReason::MoreNumbers}}},
+    {"the pager among periods",
+     "2024002 456\n2024001 123\n1 2 3 4 5 ... 56 下一页\n",
+     {{"2024001", {1, 2, 3}, 2}, {"2024002", {4, 5, 6}, 1}},
+     {{3, "1 2 3 4 5 ... 56 下一页", SkipReason::MoreNumbers}}},
+    {"a list of numbers, a draw and its test draw, a draw and a date",
+     "0 1 2 3 4 5 6 7 8 9\n123 456\n1,2,3,2024-01-01\n789",
+     {{"", {7, 8, 9}, 4}},
+     {{1, "0 1 2 3 4 5 6 7 8 9", SkipReason::MoreNumbers},
+      {2, "123 456", SkipReason::MoreNumbers},
+      {3, "1,2,3,2024-01-01", SkipReason::MoreNumbers}}},
+};
+
+TEST(Import, SkipsDrawsWithoutPlaceAndPagersAndSaysWhy) {
+    for (const SkipRow& row : kSkipRows) {
+        SCOPED_TRACE(row.name);
+        for (const Order order : {Order::OldestFirst, Order::NewestFirst}) {
+            const History history = Imported(row.text, order);
+            if (order == Order::OldestFirst || !row.draws.front().period.empty()) {
+                EXPECT_EQ(history.draws, row.draws);
+            }
+            EXPECT_EQ(history.skipped, row.skipped);
+        }
     }
 }
 
@@ -275,6 +341,84 @@ TEST(Import, TakesAtMostOneHundredThousandDrawsAndAsManyLinesThatAreNone) {
 
     EXPECT_EQ(Imported(Repeat("x\n", 100000)).skipped.size(), 100000U);
     EXPECT_EQ(FaultOf(Repeat("x\n", 100001)), Fault{FaultKind::TooManySkipped});
+
+    // Draws without a period among draws with one count among the lines that are no
+    // draw once they are set aside.
+    EXPECT_EQ(Imported("2024001 123\n" + Repeat("x\n", 99998) + "456\n789\n").skipped.size(), 100000U);
+    EXPECT_EQ(FaultOf("2024001 123\n" + Repeat("x\n", 99999) + "456\n789\n"), Fault{FaultKind::TooManySkipped});
+}
+
+struct JsonRow {
+    const char* name;
+    std::string text;
+    std::vector<Draw> draws;
+    std::vector<Skipped> skipped;
+};
+
+const JsonRow kJsonRows[] = {
+    {"an array of objects on one line, newest first",
+     R"([{"code":"2024002","red":"4,5,6"},{"code":"2024001","red":"1 2 3"}])",
+     {{"2024001", {1, 2, 3}, 1}, {"2024002", {4, 5, 6}, 1}},
+     {}},
+    {"an object holding the array, each key of a period and of a draw",
+     "{\"state\": 0, \"message\": \"ok\",\r\n \"result\": [\r\n"
+     "  {\"issue\": \"2024001\", \"number\": \"123\", \"date\": \"2024-01-01\"},\r\n"
+     "  {\"period\": 2024002, \"draw\": \"4 5 6\"},\r\n"
+     "  {\"期号\": \"2024003\", \"开奖号码\": \"0,0,0\"}\r\n]}",
+     {{"2024001", {1, 2, 3}, 3}, {"2024002", {4, 5, 6}, 4}, {"2024003", {0, 0, 0}, 5}},
+     {}},
+    {"the first member that is an array of objects",
+     R"({"tags": ["a"], "list": [{"code": "2024001", "red": "998"}], "more": [{"code": "2024002", "red": "111"}]})",
+     {{"2024001", {9, 9, 8}, 1}},
+     {}},
+    {"full-width digits and blanks in the texts",
+     "[{\"code\": \"２０２４００１\", \"red\": \"\u3000１，２，３ \"}]",
+     {{"2024001", {1, 2, 3}, 1}},
+     {}},
+    {"objects that are no draw, written on one line each",
+     "[\n{\"code\": \"2024001\", \"red\": \"123\"},\n{\"code\": \"2024002\", \"red\": \"12\"},\n"
+     "{\"red\": \"456\"},\n{\"code\": \"2024003\",\n \"red\": \"1,2,3,4\"},\n"
+     "{\"code\": \"2024\", \"red\": \"789\"}, 7,\n{\"code\": \"2024005\", \"red\": 123}]",
+     {{"2024001", {1, 2, 3}, 2}},
+     {{3, R"({"code": "2024002", "red": "12"})"},
+      {4, R"({"red": "456"})", SkipReason::NoPeriod},
+      {5, R"({"code": "2024003", "red": "1,2,3,4"})"},
+      {7, R"({"code": "2024", "red": "789"})", SkipReason::NoPeriod},
+      {7, "7"},
+      {8, R"({"code": "2024005", "red": 123})"}}},
+    {"no period anywhere: the draws as listed",
+     R"([{"red": "111"}, {"number": "2 2 2"}])",
+     {{"", {1, 1, 1}, 1}, {"", {2, 2, 2}, 1}},
+     {}},
+    {"JSON that is broken is read line by line",
+     "[{\"code\": \"2024001\", \"red\": \"123\"}\n2024002 456\n",
+     {{"2024002", {4, 5, 6}, 2}},
+     {{1, R"([{"code": "2024001", "red": "123"})"}}},
+    {"JSON without an array of objects is read line by line", "{\"a\": [1, 2]}\n", {}, {{1, R"({"a": [1, 2]})"}}},
+};
+
+TEST(Import, ReadsDrawsFromAPastedJsonText) {
+    for (const JsonRow& row : kJsonRows) {
+        SCOPED_TRACE(row.name);
+        const History history = Imported(row.text);
+        EXPECT_EQ(history.draws, row.draws);
+        EXPECT_EQ(history.skipped, row.skipped);
+    }
+    // UTF-16 with its byte-order mark, as any text.
+    const History utf16 = Imported(Utf16(u"[{\"code\": \"2024001\", \"red\": \"377\"}]", true));
+    EXPECT_EQ(utf16.draws, (std::vector<Draw>{{"2024001", {3, 7, 7}, 1}}));
+    // Without periods the order asked for holds.
+    EXPECT_EQ(Imported(R"([{"red": "111"}, {"red": "222"}])", Order::NewestFirst).draws,
+              (std::vector<Draw>{{"", {2, 2, 2}, 1}, {"", {1, 1, 1}, 1}}));
+    // A period twice with other digits is a fault, as in lines.
+    Fault twice{FaultKind::PeriodTwice};
+    twice.period = "2024001";
+    twice.first_line = 1;
+    twice.second_line = 2;
+    twice.first_digits = {1, 2, 3};
+    twice.second_digits = {1, 2, 4};
+    EXPECT_EQ(FaultOf("[{\"code\": \"2024001\", \"red\": \"123\"},\n{\"code\": \"2024001\", \"red\": \"124\"}]"),
+              twice);
 }
 
 TEST(Normalised, WritesOneDrawALineThatReadsBackAlike) {
@@ -285,8 +429,8 @@ TEST(Normalised, WritesOneDrawALineThatReadsBackAlike) {
     EXPECT_EQ(again.draws, (std::vector<Draw>{{"2024001", {0, 0, 7}, 1}, {"2024002", {4, 5, 6}, 2}}));
     EXPECT_TRUE(history::SameDraws(history, again));
 
-    const History listed = Imported("1 2 3\n\n9,9,8\n2024001 000\n", Order::NewestFirst);
-    EXPECT_EQ(history::Normalised(listed), "2024001 000\n998\n123\n");
+    const History listed = Imported("1 2 3\n\n9,9,8\n000\n", Order::NewestFirst);
+    EXPECT_EQ(history::Normalised(listed), "000\n998\n123\n");
     EXPECT_TRUE(history::SameDraws(listed, Imported(history::Normalised(listed))));
     EXPECT_EQ(history::Normalised(History{}), "");
 }

@@ -50,6 +50,10 @@ const ConversionRow kConversionRows[] = {
     {"exponent", "1e3", Outcome::Conversion},
     {"hexadecimal", "0x10", Outcome::Conversion},
     {"Chinese numeral", "三", Outcome::Conversion},
+    {"no-break space is no blank of a number", "\u00A05", Outcome::Conversion},
+    {"zero-width space is no blank of a number", "5\u200B", Outcome::Conversion},
+    {"full-width letter", "\uFF41", Outcome::Conversion},
+    {"full-width digit then a full-width blank inside", "\uFF11\u3000\uFF12", Outcome::Conversion},
     {"cut-off full-width digit", "\xEF\xBC", Outcome::Conversion},
     {"invalid UTF-8",
      "\xFF"

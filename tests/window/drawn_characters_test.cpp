@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/utf8.h"
+#include "engine/utf8.h"
 
 namespace {
 

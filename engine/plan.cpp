@@ -1,0 +1,754 @@
+// Reading plans, the table of conditions, and what a plan keeps.
+#include "engine/plan.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace plan {
+namespace {
+
+// ---- The numbers 000-999 as a bit set ----
+
+constexpr std::uint64_t kLastWordMask = (std::uint64_t{1} << (kNumbers % 64)) - 1;
+
+// ---- Text: lines, the forms folded onto ASCII, values ----
+
+// The bytes of the character `rest` starts with: the length its lead byte announces
+// when the continuation bytes follow, else 1, so any bytes step forward.
+std::size_t CharLength(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest.front());
+    const std::size_t announced = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    if (announced > rest.size()) return 1;
+    for (std::size_t i = 1; i < announced; ++i) {
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return 1;
+    }
+    return announced;
+}
+
+// The characters beyond ASCII that read as an ASCII one: blanks, colons, commas,
+// dashes, the range marks and the comment mark.
+struct Folding {
+    char32_t from;
+    char to;
+};
+
+constexpr Folding kFoldings[] = {
+    {0x00A0, ' '}, {0x3000, ' '}, {0xFEFF, ' '}, {0xFF1A, ':'}, {0xFF0C, ','}, {0x3001, ','},
+    {0x2010, '-'}, {0x2011, '-'}, {0x2012, '-'}, {0x2013, '-'}, {0x2014, '-'}, {0x2212, '-'},
+    {0xFE63, '-'}, {0xFF0D, '-'}, {0xFF5E, '~'}, {0x301C, '~'}, {0x81F3, '~'},  // 至
+    {0xFF03, '#'},
+};
+
+constexpr char32_t kFullWidthZero = 0xFF10;
+
+// The ASCII character a two- or three-byte character reads as, or '\0'.
+char FoldedChar(std::string_view character) {
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(character[i])); };
+    char32_t code = 0;
+    if (character.size() == 2) {
+        code = ((byte(0) & 0x1FU) << 6) | (byte(1) & 0x3FU);
+    } else if (character.size() == 3) {
+        code = ((byte(0) & 0x0FU) << 12) | ((byte(1) & 0x3FU) << 6) | (byte(2) & 0x3FU);
+    } else {
+        return '\0';
+    }
+    if (code >= kFullWidthZero && code <= kFullWidthZero + 9) return static_cast<char>('0' + (code - kFullWidthZero));
+    for (const Folding& folding : kFoldings) {
+        if (code == folding.from) return folding.to;
+    }
+    return '\0';
+}
+
+// `line` with full-width digits as ASCII digits, tabs as blanks and the characters
+// of kFoldings as their ASCII forms; everything else as it is.
+std::string Folded(std::string_view line) {
+    std::string folded;
+    folded.reserve(line.size());
+    while (!line.empty()) {
+        if (static_cast<unsigned char>(line.front()) < 0x80) {
+            folded += line.front() == '\t' ? ' ' : line.front();
+            line.remove_prefix(1);
+            continue;
+        }
+        const std::size_t length = CharLength(line);
+        const std::string_view character = line.substr(0, length);
+        if (const char ascii = FoldedChar(character); ascii != '\0') {
+            folded += ascii;
+        } else {
+            folded.append(character);
+        }
+        line.remove_prefix(length);
+    }
+    return folded;
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsRangeMark(char c) { return c == '-' || c == '~'; }
+bool IsSeparator(char c) { return c == ' ' || c == ','; }
+
+// Folded values with the blanks around range marks and colons taken out, so that
+// "10 - 18" and "2 : 1" read as one value each.
+std::string Tightened(std::string_view values) {
+    std::string tight;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const char c = values[i];
+        if (c == ' ') {
+            std::size_t next = i;
+            while (next < values.size() && values[next] == ' ') ++next;
+            const bool before_mark = next < values.size() && (IsRangeMark(values[next]) || values[next] == ':');
+            const bool after_mark = !tight.empty() && (IsRangeMark(tight.back()) || tight.back() == ':');
+            if (!before_mark && !after_mark) tight += ' ';
+            i = next - 1;
+        } else {
+            tight += c;
+        }
+    }
+    return tight;
+}
+
+// The values of a line, split at blanks and commas.
+std::vector<std::string_view> Items(std::string_view values) {
+    std::vector<std::string_view> items;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= values.size(); ++i) {
+        if (i == values.size() || IsSeparator(values[i])) {
+            if (i > start) items.push_back(values.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return items;
+}
+
+// A run of ASCII digits at the start of `text` and its value, which stops growing
+// past 1000 (every range ends below that).
+struct Run {
+    std::size_t length = 0;
+    int value = 0;
+};
+
+Run DigitRun(std::string_view text) {
+    Run run;
+    while (run.length < text.size() && IsDigit(text[run.length])) {
+        run.value = std::min(run.value * 10 + (text[run.length] - '0'), 1000);
+        ++run.length;
+    }
+    return run;
+}
+
+// ---- The values each keyword takes ----
+
+// The values read from a line: a set of small integers (what each form stands for
+// is in its reader), or for a cut the groups of its digits.
+struct Chosen {
+    std::uint64_t set = 0;
+    Bets::GroupBits groups{};
+};
+
+constexpr bool In(std::uint64_t set, int value) { return ((set >> value) & 1U) != 0; }
+
+struct Row;
+using Reader = std::optional<Fault> (*)(const Row& row, std::string_view values, Chosen& chosen);
+using Writer = std::string (*)(const Chosen& chosen);
+using Sifter = NumberSet (*)(const Chosen& chosen);
+
+// One condition: its keyword and other form, how its values are written and read,
+// how the normalised text writes them, and the numbers they keep.
+struct Row {
+    std::string_view keyword;
+    std::string_view other;  // another name players use, or ""
+    Form form;
+    int high;  // for Form::Numbers, the largest value
+    Reader read;
+    Writer write;
+    Sifter sift;
+};
+
+Fault FaultOf(const Row& row, FaultKind kind, std::string_view text = {}) {
+    Fault fault;
+    fault.kind = kind;
+    fault.keyword = row.keyword;
+    fault.form = row.form;
+    fault.text = std::string(text);
+    fault.high = row.form == Form::Numbers ? row.high : 0;
+    return fault;
+}
+
+// Integers 0..high and ranges "a-b" of them, a bit each.
+std::optional<Fault> ReadNumbers(const Row& row, std::string_view values, Chosen& chosen) {
+    for (const std::string_view item : Items(values)) {
+        const Run first = DigitRun(item);
+        int low = first.value;
+        int high = first.value;
+        if (first.length == 0) return FaultOf(row, FaultKind::NotAValue, item);
+        if (first.length < item.size()) {
+            const std::string_view rest = item.substr(first.length + 1);
+            const Run second = DigitRun(rest);
+            if (!IsRangeMark(item[first.length]) || second.length == 0 || second.length != rest.size()) {
+                return FaultOf(row, FaultKind::NotAValue, item);
+            }
+            low = std::min(first.value, second.value);
+            high = std::max(first.value, second.value);
+        }
+        if (high > row.high) return FaultOf(row, FaultKind::OutOfRange, item);
+        for (int value = low; value <= high; ++value) chosen.set |= std::uint64_t{1} << value;
+    }
+    return std::nullopt;
+}
+
+// Digits, runs of digits ("47": 4 and 7) and ranges of single digits ("0-4").
+std::optional<Fault> ReadDigits(const Row& row, std::string_view values, Chosen& chosen) {
+    for (const std::string_view item : Items(values)) {
+        if (item.size() == 3 && IsDigit(item[0]) && IsRangeMark(item[1]) && IsDigit(item[2])) {
+            const int first = item[0] - '0';
+            const int last = item[2] - '0';
+            for (int digit = std::min(first, last); digit <= std::max(first, last); ++digit) {
+                chosen.set |= std::uint64_t{1} << digit;
+            }
+            continue;
+        }
+        if (DigitRun(item).length != item.size()) return FaultOf(row, FaultKind::NotAValue, item);
+        for (const char digit : item) chosen.set |= std::uint64_t{1} << (digit - '0');
+    }
+    return std::nullopt;
+}
+
+// Counts of the three digits "a:b" or "a:b:c" that add up to 3: for a pair the bit
+// a, for a triple the bit 4a + b (c follows).
+std::optional<Fault> ReadRatios(const Row& row, std::string_view values, Chosen& chosen) {
+    const std::size_t parts = row.form == Form::Pairs ? 2 : 3;
+    for (const std::string_view item : Items(values)) {
+        std::array<int, 3> counts{};
+        std::size_t at = 0;
+        for (std::size_t part = 0; part < parts; ++part) {
+            if (part > 0) {
+                if (at >= item.size() || item[at] != ':') return FaultOf(row, FaultKind::NotAValue, item);
+                ++at;
+            }
+            const Run run = DigitRun(item.substr(at));
+            if (run.length == 0) return FaultOf(row, FaultKind::NotAValue, item);
+            counts.at(part) = run.value;
+            at += run.length;
+        }
+        if (at != item.size()) return FaultOf(row, FaultKind::NotAValue, item);
+        if (counts[0] + counts[1] + counts[2] != 3) return FaultOf(row, FaultKind::OutOfRange, item);
+        chosen.set |= std::uint64_t{1} << (parts == 2 ? counts[0] : 4 * counts[0] + counts[1]);
+    }
+    return std::nullopt;
+}
+
+// The shapes by the bit each stands for: 豹子 0, 组三 1, 组六 2.
+constexpr std::array<std::string_view, 3> kShapes = {"豹子", "组三", "组六"};
+
+// Shape names, also written side by side ("组三组六").
+std::optional<Fault> ReadShapes(const Row& row, std::string_view values, Chosen& chosen) {
+    for (const std::string_view item : Items(values)) {
+        for (std::string_view rest = item; !rest.empty();) {
+            const auto* shape = std::find_if(kShapes.begin(), kShapes.end(),
+                                             [&](std::string_view name) { return rest.starts_with(name); });
+            if (shape == kShapes.end()) return FaultOf(row, FaultKind::NotAValue, item);
+            chosen.set |= std::uint64_t{1} << (shape - kShapes.begin());
+            rest.remove_prefix(shape->size());
+        }
+    }
+    return std::nullopt;
+}
+
+// Cuts are read by ReadCut, which keeps their source and line besides.
+std::optional<Fault> ReadNothing(const Row&, std::string_view, Chosen&) { return std::nullopt; }
+
+// "10-18", "1,3,5": ascending, runs of three or more as ranges.
+std::string WriteNumbers(const Chosen& chosen) {
+    std::string text;
+    for (int value = 0; value < 64; ++value) {
+        if (!In(chosen.set, value)) continue;
+        int last = value;
+        while (last + 1 < 64 && In(chosen.set, last + 1)) ++last;
+        if (!text.empty()) text += ',';
+        text += std::to_string(value);
+        if (last >= value + 2) {
+            text += '-' + std::to_string(last);
+        } else if (last == value + 1) {
+            text += ',' + std::to_string(last);
+        }
+        value = last;
+    }
+    return text;
+}
+
+// "047": the digits ascending, side by side.
+std::string WriteDigits(const Chosen& chosen) {
+    std::string text;
+    for (int digit = 0; digit < 10; ++digit) {
+        if (In(chosen.set, digit)) text += static_cast<char>('0' + digit);
+    }
+    return text;
+}
+
+std::string WritePairs(const Chosen& chosen) {
+    std::string text;
+    for (int first = 0; first <= 3; ++first) {
+        if (!In(chosen.set, first)) continue;
+        if (!text.empty()) text += ',';
+        text += std::to_string(first) + ':' + std::to_string(3 - first);
+    }
+    return text;
+}
+
+std::string WriteTriples(const Chosen& chosen) {
+    std::string text;
+    for (int first = 0; first <= 3; ++first) {
+        for (int second = 0; first + second <= 3; ++second) {
+            if (!In(chosen.set, 4 * first + second)) continue;
+            if (!text.empty()) text += ',';
+            text += std::to_string(first) + ':' + std::to_string(second) + ':' + std::to_string(3 - first - second);
+        }
+    }
+    return text;
+}
+
+std::string WriteShapes(const Chosen& chosen) {
+    std::string text;
+    for (std::size_t shape = 0; shape < kShapes.size(); ++shape) {
+        if (!In(chosen.set, static_cast<int>(shape))) continue;
+        if (!text.empty()) text += ',';
+        text += kShapes.at(shape);
+    }
+    return text;
+}
+
+std::string WriteNothing(const Chosen&) { return {}; }
+
+// ---- The tests of a number xyz ----
+
+using Keeps = bool (*)(const Chosen& chosen, int x, int y, int z);
+
+template <Keeps Test>
+NumberSet SiftWith(const Chosen& chosen) {
+    return NumberSet::Of([&](int x, int y, int z) { return Test(chosen, x, y, z); });
+}
+
+constexpr int Odd(int digit) { return digit % 2; }
+constexpr int Big(int digit) { return digit >= 5 ? 1 : 0; }
+constexpr int Road(int digit, int road) { return digit % 3 == road ? 1 : 0; }
+
+bool KeepsCut(const Chosen& c, int x, int y, int z) { return Bets::KeepsCut(c.groups, x, y, z); }
+bool KeepsSum(const Chosen& c, int x, int y, int z) { return In(c.set, x + y + z); }
+bool KeepsSumTail(const Chosen& c, int x, int y, int z) { return In(c.set, (x + y + z) % 10); }
+bool KeepsSpan(const Chosen& c, int x, int y, int z) { return In(c.set, std::max({x, y, z}) - std::min({x, y, z})); }
+bool KeepsOddEven(const Chosen& c, int x, int y, int z) { return In(c.set, Odd(x) + Odd(y) + Odd(z)); }
+bool KeepsBigSmall(const Chosen& c, int x, int y, int z) { return In(c.set, Big(x) + Big(y) + Big(z)); }
+bool KeepsRoads(const Chosen& c, int x, int y, int z) {
+    const int zeros = Road(x, 0) + Road(y, 0) + Road(z, 0);
+    const int ones = Road(x, 1) + Road(y, 1) + Road(z, 1);
+    return In(c.set, 4 * zeros + ones);
+}
+bool KeepsBanker(const Chosen& c, int x, int y, int z) { return In(c.set, x) || In(c.set, y) || In(c.set, z); }
+bool KeepsKill(const Chosen& c, int x, int y, int z) { return !KeepsBanker(c, x, y, z); }
+bool KeepsHundreds(const Chosen& c, int x, int, int) { return In(c.set, x); }
+bool KeepsTens(const Chosen& c, int, int y, int) { return In(c.set, y); }
+bool KeepsOnes(const Chosen& c, int, int, int z) { return In(c.set, z); }
+bool KeepsShape(const Chosen& c, int x, int y, int z) {
+    const int shape = x == y && y == z ? 0 : x == y || y == z || x == z ? 1 : 2;
+    return In(c.set, shape);
+}
+
+// The conditions. A new one is a row here: its keyword, how it is written, and its test.
+constexpr Row kRows[] = {
+    {"断组", "", Form::Cut, 0, ReadNothing, WriteNothing, SiftWith<KeepsCut>},
+    {"和值", "", Form::Numbers, 27, ReadNumbers, WriteNumbers, SiftWith<KeepsSum>},
+    {"和尾", "", Form::Numbers, 9, ReadNumbers, WriteNumbers, SiftWith<KeepsSumTail>},
+    {"跨度", "", Form::Numbers, 9, ReadNumbers, WriteNumbers, SiftWith<KeepsSpan>},
+    {"奇偶", "奇偶比", Form::Pairs, 0, ReadRatios, WritePairs, SiftWith<KeepsOddEven>},
+    {"大小", "大小比", Form::Pairs, 0, ReadRatios, WritePairs, SiftWith<KeepsBigSmall>},
+    {"012路", "", Form::Triples, 0, ReadRatios, WriteTriples, SiftWith<KeepsRoads>},
+    {"胆", "胆码", Form::Digits, 0, ReadDigits, WriteDigits, SiftWith<KeepsBanker>},
+    {"杀", "杀码", Form::Digits, 0, ReadDigits, WriteDigits, SiftWith<KeepsKill>},
+    {"百位", "", Form::Digits, 0, ReadDigits, WriteDigits, SiftWith<KeepsHundreds>},
+    {"十位", "", Form::Digits, 0, ReadDigits, WriteDigits, SiftWith<KeepsTens>},
+    {"个位", "", Form::Digits, 0, ReadDigits, WriteDigits, SiftWith<KeepsOnes>},
+    {"形态", "", Form::Shapes, 0, ReadShapes, WriteShapes, SiftWith<KeepsShape>},
+};
+
+constexpr const Row& kCutRow = kRows[0];
+
+// The tolerance is no condition: a row only for its keyword and its faults.
+constexpr Row kToleranceRow = {"容错", "", Form::Tolerance, 0, ReadNothing, WriteNothing, nullptr};
+
+constexpr std::string_view kLastDraw = "上期";
+
+NumberSet CutKeeps(const Bets::Split& split) {
+    Chosen chosen;
+    chosen.groups = Bets::BitsOf(split);
+    return kCutRow.sift(chosen);
+}
+
+// ---- Cuts ----
+
+// A line: three groups of digits between dashes, blanks inside ignored, no digit twice.
+std::variant<Bets::Reading, Fault> ReadCutLine(std::string_view values) {
+    Bets::Reading reading;
+    std::size_t group = 0;
+    std::array<int, 10> seen{};
+    for (const char c : values) {
+        if (c == '-') {
+            ++group;
+        } else if (IsDigit(c) && group < 3) {
+            reading.split.groups.at(group) += c;
+            ++seen.at(static_cast<std::size_t>(c - '0'));
+        } else if (c != ' ' && group < 3) {
+            return FaultOf(kCutRow, FaultKind::NotAValue, values);
+        }
+    }
+    if (group != 2) {
+        Fault fault = FaultOf(kCutRow, FaultKind::CutNotThreeGroups, values);
+        fault.count = static_cast<int>(group + 1);
+        return fault;
+    }
+    for (std::size_t digit = 0; digit < seen.size(); ++digit) {
+        if (seen.at(digit) > 1) {
+            return FaultOf(kCutRow, FaultKind::CutDigitTwice, std::string(1, static_cast<char>('0' + digit)));
+        }
+    }
+    const auto& groups = reading.split.groups;
+    reading.line = groups[0] + "-" + groups[1] + "-" + groups[2];
+    return reading;
+}
+
+// A draw: three digits, with blanks and commas anywhere between them.
+std::variant<std::string, Fault> ReadDraw(std::string_view values) {
+    std::string digits;
+    for (const char c : values) {
+        if (IsDigit(c)) {
+            digits += c;
+        } else if (!IsSeparator(c)) {
+            return FaultOf(kCutRow, FaultKind::NotAValue, values);
+        }
+    }
+    if (digits.size() != 3) {
+        Fault fault = FaultOf(kCutRow, FaultKind::DrawNotThreeDigits, values);
+        fault.count = static_cast<int>(std::min<std::size_t>(digits.size(), 1000));
+        return fault;
+    }
+    return digits;
+}
+
+// A 断组 condition from its values: nothing or 上期, a line, or a draw.
+std::optional<Fault> ReadCut(std::string_view values, Condition& condition) {
+    if (values.empty() || values == kLastDraw) {
+        condition.cut = CutSource::LastDraw;
+        condition.text = std::string(kCutRow.keyword) + " " + std::string(kLastDraw);
+        return std::nullopt;
+    }
+    if (values.find('-') != std::string_view::npos) {
+        auto read = ReadCutLine(values);
+        if (Fault* fault = std::get_if<Fault>(&read)) return std::move(*fault);
+        condition.cut = CutSource::Line;
+        condition.reading = std::get<Bets::Reading>(std::move(read));
+        condition.text = std::string(kCutRow.keyword) + " " + condition.reading.line;
+    } else {
+        auto read = ReadDraw(values);
+        if (Fault* fault = std::get_if<Fault>(&read)) return std::move(*fault);
+        const std::string& digits = std::get<std::string>(read);
+        // Three single digits always work out to a line ("段  组" never fails on them).
+        auto worked = Bets::Read(digits);
+        if (!std::holds_alternative<Bets::Reading>(worked)) return FaultOf(kCutRow, FaultKind::NotAValue, values);
+        condition.cut = CutSource::Draw;
+        condition.reading = std::get<Bets::Reading>(std::move(worked));
+        condition.text = std::string(kCutRow.keyword) + " " + digits[0] + " " + digits[1] + " " + digits[2];
+    }
+    condition.keeps = CutKeeps(condition.reading.split);
+    return std::nullopt;
+}
+
+// ---- Lines ----
+
+// The row whose keyword (or other name) `line` starts with, the longest that fits,
+// and the bytes it takes; kToleranceRow for 容错.
+struct Start {
+    const Row* row = nullptr;
+    std::size_t length = 0;
+};
+
+Start KeywordOf(std::string_view line) {
+    Start start;
+    const auto consider = [&](const Row& row, std::string_view name) {
+        // The first two bytes part most names before a comparison of all of them.
+        if (name.size() >= 2 && line.size() >= name.size() && line[0] == name[0] && line[1] == name[1] &&
+            line.starts_with(name) && name.size() > start.length) {
+            start = {&row, name.size()};
+        }
+    };
+    for (const Row& row : kRows) {
+        consider(row, row.keyword);
+        consider(row, row.other);
+    }
+    consider(kToleranceRow, kToleranceRow.keyword);
+    return start;
+}
+
+// The values after a keyword: blanks and one colon skipped.
+std::string_view ValuesAfter(std::string_view rest) {
+    rest = TrimmedBlanks(rest);
+    if (!rest.empty() && rest.front() == ':') rest = TrimmedBlanks(rest.substr(1));
+    return rest;
+}
+
+std::optional<Fault> ReadTolerance(std::string_view values, Plan& plan) {
+    const std::vector<std::string_view> items = Items(values);
+    if (items.empty()) return FaultOf(kToleranceRow, FaultKind::NoValue);
+    if (items.size() > 1 || DigitRun(items[0]).length != items[0].size()) {
+        return FaultOf(kToleranceRow, FaultKind::NotAValue, values);
+    }
+    plan.tolerance = DigitRun(items[0]).value;
+    return std::nullopt;
+}
+
+// One line that is neither blank nor a comment, folded and trimmed.
+std::optional<Fault> ReadLine(std::string_view line, int number, Plan& plan) {
+    const Start start = KeywordOf(line);
+    std::string_view values;
+    const Row* row = start.row;
+    if (row != nullptr) {
+        values = ValuesAfter(line.substr(start.length));
+    } else if (IsDigit(line.front())) {
+        row = &kCutRow;  // a line or a draw alone
+        values = line;
+    } else {
+        Fault fault;
+        fault.kind = FaultKind::NotACondition;
+        fault.text = std::string(line);
+        return fault;
+    }
+    const std::string tight = Tightened(values);
+
+    if (row == &kToleranceRow) {
+        if (plan.tolerance_line != 0) {
+            Fault fault = FaultOf(kToleranceRow, FaultKind::ToleranceTwice);
+            fault.count = plan.tolerance_line;
+            return fault;
+        }
+        plan.tolerance_line = number;
+        return ReadTolerance(tight, plan);
+    }
+
+    if (static_cast<int>(plan.conditions.size()) == kMaxConditions) {
+        Fault fault = FaultOf(*row, FaultKind::TooManyConditions);
+        fault.high = kMaxConditions;
+        return fault;
+    }
+    Condition condition;
+    condition.line = number;
+    condition.keyword = row->keyword;
+    if (row->form == Form::Cut) {
+        if (auto fault = ReadCut(tight, condition)) return fault;
+        if (condition.cut == CutSource::LastDraw && plan.last_draw_line == 0) plan.last_draw_line = number;
+    } else {
+        if (tight.find_first_not_of(" ,") == std::string::npos) return FaultOf(*row, FaultKind::NoValue);
+        Chosen chosen;
+        if (auto fault = row->read(*row, tight, chosen)) return fault;
+        condition.text = std::string(row->keyword) + " " + row->write(chosen);
+        condition.keeps = row->sift(chosen);
+    }
+    plan.conditions.push_back(std::move(condition));
+    return std::nullopt;
+}
+
+// The numbers whose count of failed conditions, held bit-sliced in `planes` (plane
+// i the bit 2^i of each number's count), is at most `most`.
+template <std::size_t Planes>
+NumberSet CountAtMost(const std::array<NumberSet, Planes>& planes, int used, int most) {
+    NumberSet greater;
+    NumberSet equal = NumberSet::All();
+    for (int i = used - 1; i >= 0; --i) {
+        const NumberSet& plane = planes.at(static_cast<std::size_t>(i));
+        if (((most >> i) & 1) != 0) {
+            equal &= plane;
+        } else {
+            greater |= equal & plane;
+            equal &= ~plane;
+        }
+    }
+    return ~greater;
+}
+
+}  // namespace
+
+NumberSet NumberSet::All() {
+    NumberSet all;
+    all.words_.fill(~std::uint64_t{0});
+    all.words_.back() = kLastWordMask;
+    return all;
+}
+
+int NumberSet::Count() const {
+    int count = 0;
+    for (const std::uint64_t word : words_) count += std::popcount(word);
+    return count;
+}
+
+NumberSet NumberSet::operator~() const {
+    NumberSet inverse;
+    for (std::size_t w = 0; w < kWords; ++w) inverse.words_[w] = ~words_[w];
+    inverse.words_.back() &= kLastWordMask;
+    return inverse;
+}
+
+NumberSet& NumberSet::operator&=(const NumberSet& other) {
+    for (std::size_t w = 0; w < kWords; ++w) words_[w] &= other.words_[w];
+    return *this;
+}
+
+NumberSet& NumberSet::operator|=(const NumberSet& other) {
+    for (std::size_t w = 0; w < kWords; ++w) words_[w] |= other.words_[w];
+    return *this;
+}
+
+NumberSet& NumberSet::operator^=(const NumberSet& other) {
+    for (std::size_t w = 0; w < kWords; ++w) words_[w] ^= other.words_[w];
+    return *this;
+}
+
+std::variant<Plan, Fault> Read(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    Plan plan;
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view raw = text.substr(0, end);
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            text.remove_prefix(end + (text.substr(end).starts_with("\r\n") ? 2 : 1));
+        }
+        const std::string folded = Folded(raw);
+        const std::string_view line = TrimmedBlanks(folded);
+        if (line.empty() || line.front() == '#') continue;
+        if (auto fault = ReadLine(line, number, plan)) {
+            fault->line = number;
+            return *std::move(fault);
+        }
+    }
+    if (plan.tolerance_line != 0 && plan.tolerance >= static_cast<int>(plan.conditions.size())) {
+        Fault fault = FaultOf(kToleranceRow, FaultKind::ToleranceTooLarge);
+        fault.line = plan.tolerance_line;
+        fault.count = plan.tolerance;
+        fault.high = static_cast<int>(plan.conditions.size());
+        return fault;
+    }
+    return plan;
+}
+
+std::string NormalText(const Plan& plan) {
+    std::string text;
+    for (const Condition& condition : plan.conditions) text += condition.text + "\n";
+    if (plan.tolerance > 0) text += std::string(kToleranceRow.keyword) + " " + std::to_string(plan.tolerance) + "\n";
+    return text;
+}
+
+std::variant<Sieve, Fault> Sift(const Plan& plan, const Bets::Reading* last) {
+    if (plan.last_draw_line != 0 && last == nullptr) {
+        Fault fault = FaultOf(kCutRow, FaultKind::NoLastDraw, kLastDraw);
+        fault.line = plan.last_draw_line;
+        return fault;
+    }
+    Sieve sieve;
+    sieve.tolerance = plan.tolerance;
+    sieve.conditions.reserve(plan.conditions.size());
+    std::optional<NumberSet> last_keeps;
+    for (const Condition& condition : plan.conditions) {
+        Sifted& sifted = sieve.conditions.emplace_back();
+        sifted.line = condition.line;
+        if (condition.cut == CutSource::LastDraw) {
+            if (!last_keeps) last_keeps = CutKeeps(last->split);
+            sifted.keeps = *last_keeps;
+            sifted.cut_line = last->line;
+            sifted.without_candidate = last->without_candidate;
+        } else {
+            sifted.keeps = condition.keeps;
+            if (condition.cut) {
+                sifted.cut_line = condition.reading.line;
+                sifted.without_candidate = condition.reading.without_candidate;
+            }
+        }
+    }
+
+    // Each number's count of failed conditions, bit-sliced: adding a condition is a
+    // ripple-carry addition of its failures, a few word operations per plane.
+    constexpr std::size_t kPlanes = std::bit_width(static_cast<unsigned>(kMaxConditions));
+    std::array<NumberSet, kPlanes> planes{};
+    const auto used = static_cast<int>(std::bit_width(sieve.conditions.size()));
+    for (const Sifted& sifted : sieve.conditions) {
+        NumberSet carry = ~sifted.keeps;
+        for (int i = 0; i < used; ++i) {
+            NumberSet& plane = planes.at(static_cast<std::size_t>(i));
+            const NumberSet next = plane & carry;
+            plane ^= carry;
+            carry = next;
+        }
+    }
+    sieve.kept = CountAtMost(planes, used, plan.tolerance);
+    sieve.one_over = CountAtMost(planes, used, plan.tolerance + 1) & ~sieve.kept;
+    return sieve;
+}
+
+Figures Tally(const Sieve& sieve) {
+    Figures figures;
+    Bets::BetLists& lists = figures.lists;
+    lists.straight.reserve(static_cast<std::size_t>(sieve.kept.Count()));
+    // Each kept number that is no triple marks its digit set, digits ascending.
+    std::array<bool, kNumbers> sets{};
+    sieve.kept.ForEach([&](int number) {
+        const int x = number / 100;
+        const int y = number / 10 % 10;
+        const int z = number % 10;
+        lists.straight.push_back({static_cast<char>('0' + x), static_cast<char>('0' + y), static_cast<char>('0' + z)});
+        if (x == y && y == z) return;
+        const auto [low, high] = std::minmax({x, y, z});
+        sets.at(static_cast<std::size_t>(NumberOf(low, x + y + z - low - high, high))) = true;
+    });
+    // In this order the sets come out ascending.
+    for (int a = 0; a < 10; ++a) {
+        for (int b = a; b < 10; ++b) {
+            for (int c = b; c < 10; ++c) {
+                if (!sets.at(static_cast<std::size_t>(NumberOf(a, b, c)))) continue;
+                const Bets::Bet bet = {static_cast<char>('0' + a), static_cast<char>('0' + b),
+                                       static_cast<char>('0' + c)};
+                (a == b || b == c ? lists.group3 : lists.group6).push_back(bet);
+            }
+        }
+    }
+
+    for (const Bets::Kind kind : Bets::kKinds) {
+        KindFigures& kind_figures = figures.kinds.at(static_cast<std::size_t>(kind));
+        kind_figures.count = static_cast<int>(Bets::ListOf(lists, kind).size());
+        kind_figures.cost = kind_figures.count * Bets::kYuanPerBet;
+        kind_figures.winning_draws = kind_figures.count * Bets::PrizeOf(kind).winning_draws;
+        kind_figures.chance = kind_figures.winning_draws / static_cast<double>(kNumbers);
+    }
+
+    figures.conditions.reserve(sieve.conditions.size());
+    for (const Sifted& sifted : sieve.conditions) {
+        // Without this condition a number is kept when its other failures are at
+        // most the tolerance: the numbers it fails that fail one too many.
+        figures.conditions.push_back({sifted.line, sifted.keeps.Count(), (sieve.one_over & ~sifted.keeps).Count()});
+    }
+    return figures;
+}
+
+Verdict Judge(const Sieve& sieve, int number) {
+    Verdict verdict;
+    verdict.kept = sieve.kept.Has(number);
+    for (const Sifted& sifted : sieve.conditions) {
+        if (!sifted.keeps.Has(number)) verdict.broken.push_back(sifted.line);
+    }
+    return verdict;
+}
+
+}  // namespace plan
