@@ -14,14 +14,15 @@ namespace {
 Cut WorkCut(const Digits& draw) {
     WindowsDB::Draw texts;
     for (std::size_t i = 0; i < 3; ++i) texts.at(i) = std::string(1, static_cast<char>('0' + draw.at(i)));
-    const WindowsDB::CutGroup run = WindowsDB::CutGroupOf(texts);
-    Cut cut;
-    cut.line = run.line;
-    cut.complete = run.Complete();
     // For single digits every candidate is a single digit, so the line is a split of
-    // the ten digits into three groups, as the bet list reads it.
-    cut.split = std::get<Bets::Split>(Bets::ParseLine(run.line));
-    cut.chance_permille = 1000 - Bets::TouchingCount(cut.split);
+    // the ten digits into three groups.
+    Bets::Reading reading = std::get<Bets::Reading>(Bets::ReadDraw(texts));
+    Cut cut;
+    cut.line = std::move(reading.line);
+    cut.complete = std::none_of(reading.without_candidate.begin(), reading.without_candidate.end(),
+                                [](bool missing) { return missing; });
+    cut.split = std::move(reading.split);
+    cut.chance_permille = Bets::KeptCount(cut.split);
     return cut;
 }
 
@@ -86,9 +87,13 @@ Summary Summarise(std::span<const Row> rows) {
     return summary;
 }
 
-Result Run(const history::History& history) {
+namespace {
+
+// The back-test of `draws`: `judge(cut, row)` says whether the row's next draw kept
+// what the row's draw gives, and at what chance.
+template <typename Judge>
+Result RunWith(const std::vector<history::Draw>& draws, Judge judge) {
     Result result;
-    const std::vector<history::Draw>& draws = history.draws;
     if (draws.empty()) return result;
     result.rows.reserve(draws.size() - 1);
     for (std::size_t n = 0; n + 1 < draws.size(); ++n) {
@@ -99,48 +104,37 @@ Result Run(const history::History& history) {
         row.line = cut.line;
         row.complete = cut.complete;
         row.next = draws[n + 1].digits;
-        row.kept = KeepsCut(cut, row.next);
-        row.chance_permille = cut.chance_permille;
+        judge(cut, row);
     }
     result.summary = Summarise(result.rows);
     result.coming = CutOf(draws.back().digits);
     return result;
 }
 
+}  // namespace
+
+Result Run(const history::History& history) {
+    return RunWith(history.draws, [](const Cut& cut, Row& row) {
+        row.kept = KeepsCut(cut, row.next);
+        row.chance_permille = cut.chance_permille;
+    });
+}
+
 Result Run(const history::History& history, const plan::Plan& plan) {
-    Result result;
-    const std::vector<history::Draw>& draws = history.draws;
-    if (draws.empty()) return result;
     // A plan sifts the same for every draw with the same digits: at most once each.
     std::vector<std::optional<plan::Sieve>> sieves(1000);
-    const auto sieve_of = [&](const Digits& draw) -> const plan::Sieve& {
-        std::optional<plan::Sieve>& sieve = sieves.at(NumberOf(draw));
+    return RunWith(history.draws, [&](const Cut& cut, Row& row) {
+        std::optional<plan::Sieve>& sieve = sieves.at(NumberOf(row.draw));
         if (!sieve) {
-            const Cut& cut = CutOf(draw);
             const Bets::Reading last{cut.line, cut.split, {}, true};
             // With the last draw given, sifting a plan that reads cannot fail.
             sieve = std::get<plan::Sieve>(plan::Sift(plan, &last));
         }
-        return *sieve;
-    };
-    result.rows.reserve(draws.size() - 1);
-    for (std::size_t n = 0; n + 1 < draws.size(); ++n) {
-        const Cut& cut = CutOf(draws[n].digits);
-        const plan::Sieve& sieve = sieve_of(draws[n].digits);
-        Row& row = result.rows.emplace_back();
-        row.period = draws[n].period;
-        row.draw = draws[n].digits;
-        row.line = cut.line;
-        row.complete = cut.complete;
-        row.next = draws[n + 1].digits;
-        plan::Verdict verdict = plan::Judge(sieve, static_cast<int>(NumberOf(row.next)));
+        plan::Verdict verdict = plan::Judge(*sieve, static_cast<int>(NumberOf(row.next)));
         row.kept = verdict.kept;
         row.broken = std::move(verdict.broken);
-        row.chance_permille = sieve.kept.Count();
-    }
-    result.summary = Summarise(result.rows);
-    result.coming = CutOf(draws.back().digits);
-    return result;
+        row.chance_permille = sieve->kept.Count();
+    });
 }
 
 }  // namespace backtest

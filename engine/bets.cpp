@@ -142,6 +142,10 @@ std::variant<Reading, Fault> Read(std::string_view input) {
     }
     if (digits != draw.size()) return Fault{FaultKind::DrawNotThreeDigits, std::string(text), -1, digits};
 
+    return ReadDraw(draw);
+}
+
+std::variant<Reading, Fault> ReadDraw(const WindowsDB::Draw& draw) {
     WindowsDB::CutGroup cut = WindowsDB::CutGroupOf(draw);
     std::variant<Split, Fault> parsed = ParseTrimmed(cut.line);
     if (Fault* fault = std::get_if<Fault>(&parsed)) return std::move(*fault);

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/windows_db.h"
+
 namespace Bets {
 
 // One bet: three digit characters, e.g. {'0', '0', '7'}.
@@ -68,6 +70,12 @@ std::variant<Split, Fault> ParseLine(std::string_view line);
 // "1 2 3", "1,2,3"). A draw gets the line that "段  组" works out for it
 // (WindowsDB::CutGroupOf); single digits never make that throw.
 std::variant<Reading, Fault> Read(std::string_view input);
+
+// The line "段  组" works out for the three draw boxes `draw`, read as a split: the
+// one way from a draw to its cut. A Fault (DrawGroupTooLong) for numbers whose
+// candidates have more than one digit; throws as WindowsDB::CutGroupOf does for a box
+// that holds no 16-bit number.
+std::variant<Reading, Fault> ReadDraw(const WindowsDB::Draw& draw);
 
 // For each digit 0-9, a bit for each group that holds it: 1 for G1, 2 for G2, 4 for
 // G3; 0 for a digit in no group. A split whose groups share no digit, or any split

@@ -113,15 +113,19 @@ std::variant<History, Fault> Import(std::string_view text, Order order) {
 }
 
 std::string Normalised(const History& history) {
-    std::string text;
-    text.reserve(history.draws.size() * 12);
+    // Sized once and written in place: on the page each append that may throw is a
+    // trip through JavaScript, and a kept history holds up to 100,000 lines.
+    std::size_t size = 0;
+    for (const Draw& draw : history.draws) size += (draw.period.empty() ? 0 : draw.period.size() + 1) + 4;
+    std::string text(size, '\n');
+    char* out = text.data();
     for (const Draw& draw : history.draws) {
         if (!draw.period.empty()) {
-            text += draw.period;
-            text += ' ';
+            out = std::copy(draw.period.begin(), draw.period.end(), out);
+            *out++ = ' ';
         }
-        for (const std::uint8_t digit : draw.digits) text += static_cast<char>('0' + digit);
-        text += '\n';
+        for (const std::uint8_t digit : draw.digits) *out++ = static_cast<char>('0' + digit);
+        ++out;  // the line end, there already
     }
     return text;
 }

@@ -2,7 +2,10 @@
 #include "engine/plan.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
+
+#include "engine/text.h"
 
 namespace plan {
 namespace {
@@ -13,54 +16,22 @@ constexpr std::uint64_t kLastWordMask = (std::uint64_t{1} << (kNumbers % 64)) - 
 
 // ---- Text: lines, the forms folded onto ASCII, values ----
 
-// The bytes of the character `rest` starts with: the length its lead byte announces
-// when the continuation bytes follow, else 1, so any bytes step forward.
-std::size_t CharLength(std::string_view rest) {
-    const auto lead = static_cast<unsigned char>(rest.front());
-    const std::size_t announced = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    if (announced > rest.size()) return 1;
-    for (std::size_t i = 1; i < announced; ++i) {
-        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return 1;
-    }
-    return announced;
-}
-
-// The characters beyond ASCII that read as an ASCII one: blanks, colons, commas,
-// dashes, the range marks and the comment mark.
+// The characters beyond what text::Folded folds that read as an ASCII one here:
+// the other dashes, the range marks and the ideographic comma.
 struct Folding {
     char32_t from;
     char to;
 };
 
 constexpr Folding kFoldings[] = {
-    {0x00A0, ' '}, {0x3000, ' '}, {0xFEFF, ' '}, {0xFF1A, ':'}, {0xFF0C, ','}, {0x3001, ','},
-    {0x2010, '-'}, {0x2011, '-'}, {0x2012, '-'}, {0x2013, '-'}, {0x2014, '-'}, {0x2212, '-'},
-    {0xFE63, '-'}, {0xFF0D, '-'}, {0xFF5E, '~'}, {0x301C, '~'}, {0x81F3, '~'},  // 至
-    {0xFF03, '#'},
+    {0x2010, '-'}, {0x2011, '-'}, {0x2012, '-'}, {0x2013, '-'}, {0x2014, '-'},
+    {0x2212, '-'}, {0xFE63, '-'}, {0x301C, '~'}, {0x81F3, '~'},  // 至
+    {0x3001, ','},
 };
 
-constexpr char32_t kFullWidthZero = 0xFF10;
-
-// The ASCII character a two- or three-byte character reads as, or '\0'.
-char FoldedChar(std::string_view character) {
-    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(character[i])); };
-    char32_t code = 0;
-    if (character.size() == 2) {
-        code = ((byte(0) & 0x1FU) << 6) | (byte(1) & 0x3FU);
-    } else if (character.size() == 3) {
-        code = ((byte(0) & 0x0FU) << 12) | ((byte(1) & 0x3FU) << 6) | (byte(2) & 0x3FU);
-    } else {
-        return '\0';
-    }
-    if (code >= kFullWidthZero && code <= kFullWidthZero + 9) return static_cast<char>('0' + (code - kFullWidthZero));
-    for (const Folding& folding : kFoldings) {
-        if (code == folding.from) return folding.to;
-    }
-    return '\0';
-}
-
-// `line` with full-width digits as ASCII digits, tabs as blanks and the characters
-// of kFoldings as their ASCII forms; everything else as it is.
+// `line` with every blank (text::IsBlank, the invisible characters among them) as
+// " ", the full-width forms as their ASCII characters and the characters of
+// kFoldings as their ASCII forms; everything else as it is.
 std::string Folded(std::string_view line) {
     std::string folded;
     folded.reserve(line.size());
@@ -70,14 +41,22 @@ std::string Folded(std::string_view line) {
             line.remove_prefix(1);
             continue;
         }
-        const std::size_t length = CharLength(line);
-        const std::string_view character = line.substr(0, length);
-        if (const char ascii = FoldedChar(character); ascii != '\0') {
-            folded += ascii;
+        const text::Char next = text::First(line);
+        const char32_t code = text::Folded(next.code);
+        if (text::IsBlank(next.code)) {
+            folded += ' ';
+        } else if (code < 0x80) {
+            folded += static_cast<char>(code);
         } else {
-            folded.append(character);
+            const auto found = std::find_if(std::begin(kFoldings), std::end(kFoldings),
+                                            [&](const Folding& folding) { return folding.from == code; });
+            if (found != std::end(kFoldings)) {
+                folded += found->to;
+            } else {
+                folded.append(line.substr(0, next.length));
+            }
         }
-        line.remove_prefix(length);
+        line.remove_prefix(next.length);
     }
     return folded;
 }

@@ -10,6 +10,7 @@
 #include "window/backtest_words.h"
 #include "window/charts.h"
 #include "window/layout.h"
+#include "window/plan_words.h"
 
 // The histories the window opens, takes by a drop and exports: text or CSV files of
 // at most the 16 MiB a history may hold.
@@ -64,13 +65,13 @@ inline constexpr std::array<ControlLayout, 25> kFormBacktestControls = {{
         Keyboard::Text, &kHistoryFiles},
     {BacktestControl::LabelPlan, ControlKind::Label, "LabelPlan", "回测的条件（每行一个）：", 120, 2400, 3000, 180, 0,
         Event::None, {"", "", BacktestControl::PlanBox}},
-    {BacktestControl::PlanBox, ControlKind::TextArea, "PlanBox", "断组 上期", 120, 2640, 2520, 720, 2, Event::None,
+    {BacktestControl::PlanBox, ControlKind::TextArea, "PlanBox", kLastDrawCondition, 120, 2640, 2520, 720, 2, Event::None,
         {"回测的条件", "每一期用这些条件，“断组 上期”是这一期开奖的断组；下一期开奖落在条件保留的号码里就算成立"}},
     {BacktestControl::UseBetsPlanButton, ControlKind::Button, "UseBetsPlanButton", "用投注窗口的条件", 2760, 2640,
         1560, 360, 3, Event::Click, {"", "把断组投注窗口里的条件拿来回测，第一行的断组换成“断组 上期”"}},
     {BacktestControl::OpenFileButton, ControlKind::Button, "OpenFileButton", "打开文件…", 4440, 360, 1560, 360, 4,
         Event::Click, {"", "打开文本或 CSV 文件，读入历史开奖并回测"}},
-    {BacktestControl::OrderButton, ControlKind::Button, "OrderButton", "顺序：旧的在前", 4440, 780, 1560, 360, 5,
+    {BacktestControl::OrderButton, ControlKind::Button, "OrderButton", OrderCaption(history::Order::OldestFirst), 4440, 780, 1560, 360, 5,
         Event::Click, {"", "没有期号时开奖的先后：旧的在前或新的在前，按一下换一种；有期号时按期号排"}},
     {BacktestControl::RunButton, ControlKind::Button, "RunButton", "回测", 4440, 1200, 1560, 360, 6, Event::Click,
         {"", "回测框里的历史开奖，并把它按期号并入保存的历史"}},

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "window/bet_words.h"
 #include "window/excerpt.h"
 
 namespace {
 
 constexpr std::string_view kNothingChanged = "没有导入，文本框里的文字和原来的历史都没有改变。";
-constexpr std::string_view kNoCutGroup = "无法段组！";
 constexpr std::size_t kExcerptChars = 30;
 constexpr std::size_t kPathChars = 260;  // a file's path, as long as Windows' usual limit
 
@@ -36,13 +36,6 @@ std::string PercentOfTenths(long long tenths) {
 std::string Percent(double fraction) { return PercentOfTenths(std::llround(fraction * 1000.0)); }
 
 std::string Rate(int kept, int rows) { return Percent(static_cast<double>(kept) / rows); }
-
-// "1 2 3", made as PercentOfTenths is.
-std::string DigitsText(const history::Digits& digits) {
-    const std::array<char, 5> text = {static_cast<char>('0' + digits[0]), ' ', static_cast<char>('0' + digits[1]), ' ',
-                                      static_cast<char>('0' + digits[2])};
-    return {text.data(), text.size()};
-}
 
 std::string KeptAsSentence(std::string_view kept_as) {
     if (kept_as.empty()) return {};
@@ -92,6 +85,12 @@ std::string LineText(const std::string& line, bool complete) {
 }
 
 }  // namespace
+
+std::string DigitsText(const history::Digits& digits) {
+    const std::array<char, 5> text = {static_cast<char>('0' + digits[0]), ' ', static_cast<char>('0' + digits[1]), ' ',
+                                      static_cast<char>('0' + digits[2])};
+    return {text.data(), text.size()};
+}
 
 std::string SkippedSentence(const history::Skipped& skipped) {
     return "第 " + std::to_string(skipped.line) + " 行" + std::string(SkipReasonText(skipped.reason)) + "：" +
@@ -235,4 +234,20 @@ std::string Copied(const backtest::Result& result, const std::vector<std::string
 
 std::string CopyText(const backtest::Result& result, const std::vector<history::Skipped>& skipped, Columns columns) {
     return Copied(result, SummaryLines(result, skipped), columns);
+}
+
+std::string ChangedElsewhereSentence(std::size_t kept_draws, std::string_view standing) {
+    std::string sentence = "另一个窗口或程序改动了保存的历史";
+    if (standing.empty()) return sentence + "：现在共 " + std::to_string(kept_draws) + " 期。";
+    return sentence + "。" + std::string(standing);
+}
+
+std::string ExportedAsideSentence(std::string_view name, std::size_t others, std::string_view where) {
+    std::string sentence = "已导出另存的" + Quoted(name, kPathChars) + "。";
+    if (others > 0) sentence += "另有 " + std::to_string(others) + " 个更早另存的文件在" + std::string(where) + "。";
+    return sentence;
+}
+
+std::string UnreadPlanSentence(std::string_view fault) {
+    return "回测的条件" + std::string(fault) + "没有回测，什么都没有改变。";
 }

@@ -12,6 +12,10 @@
 #include "engine/backtest.h"
 #include "engine/history.h"
 
+// A draw as "1 2 3": blanks between the digits, so that a spreadsheet keeps "0 1 2"
+// as it is and a screen reader says the digits one by one.
+std::string DigitsText(const history::Digits& digits);
+
 // "第 3 行无法识别：“期号 开奖号码”": the line's number, why it is no draw ("无法识别",
 // "没有期号…", "的数字比一期开奖号多…") and at most 30 characters of it (Excerpt: a
 // tab shown as a blank, controls and invisible characters escaped, bytes that are no
@@ -39,6 +43,30 @@ std::vector<std::string> SummaryLines(const backtest::Result& result, const std:
 // What a reader of the figures must know, one sentence each: how many lines took no
 // part, for each reason; that the rows are too few for a verdict.
 std::vector<std::string> Warnings(const backtest::Result& result, const std::vector<history::Skipped>& skipped);
+
+// The back-test window's other words: the title and cancel button of its questions,
+// the names it proposes for files it saves, the order button's captions, and what
+// its notes say of the kept history, the plan and the charts.
+inline constexpr std::string_view kKeptQuestionTitle = "保存的历史";
+inline constexpr std::string_view kCancel = "取消";
+inline constexpr std::string_view kExportName = "开奖历史.txt";
+inline constexpr std::string_view kChartsName = "回测记录和走势图.svg";
+constexpr std::string_view OrderCaption(history::Order order) {
+    return order == history::Order::OldestFirst ? "顺序：旧的在前" : "顺序：新的在前";
+}
+inline constexpr std::string_view kCancelled = "已取消，保存的历史没有改变。";
+inline constexpr std::string_view kNothingToExport = "还没有保存的历史可以导出。";
+inline constexpr std::string_view kExported = "已导出保存的历史。";
+inline constexpr std::string_view kNothingSetAside = "没有读不出而另存的历史文件。";
+inline constexpr std::string_view kNoBetsPlan = "断组投注窗口里还没有条件：先打开它，写好条件。";
+inline constexpr std::string_view kNoChartYet = "还没有可以保存的图：先回测。";
+inline constexpr std::string_view kChartSaved = "已保存图片。";
+// "另一个窗口或程序改动了保存的历史：现在共 7 期。", or with how it stands now.
+std::string ChangedElsewhereSentence(std::size_t kept_draws, std::string_view standing);
+// "已导出另存的“history.damaged-2.txt”。" and where `others` earlier ones are.
+std::string ExportedAsideSentence(std::string_view name, std::size_t others, std::string_view where);
+// A plan in the plan box that does not read: its fault, and that nothing changed.
+std::string UnreadPlanSentence(std::string_view fault);
 
 // The table's columns, separated by tabs: the back-test window's table and the
 // copied text name them alike.

@@ -115,3 +115,14 @@ std::string JoinBets(const std::vector<Bets::Bet>& bets, Separator separator) {
     }
     return text;
 }
+
+std::string CopiedText(Bets::Kind kind, std::size_t count, const SeparatorWords& separator) {
+    return "已复制" + std::string(KindName(kind)) + " " + std::to_string(count) + " 注，" +
+           std::string(separator.copied) + "。";
+}
+
+std::string LineStatusText(const Bets::Reading& reading, const Bets::BetLists& lists) {
+    std::string text = NoGroupText(reading.without_candidate);
+    if (!text.empty()) text += "\n";
+    return text + CountsText(lists) + "\n" + ChanceText(reading.split);
+}

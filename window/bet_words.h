@@ -55,3 +55,24 @@ std::string BetText(Bets::Bet bet);
 enum class Separator { Newline, Blank, Comma };
 
 std::string JoinBets(const std::vector<Bets::Bet>& bets, Separator separator);
+
+// The bet window's separator button's caption for each separator, in the order it
+// goes round, and what the copy note calls the separator.
+struct SeparatorWords {
+    Separator separator;
+    std::string_view caption;
+    std::string_view copied;
+};
+
+inline constexpr std::array<SeparatorWords, 3> kSeparators = {{
+    {Separator::Newline, "分隔：换行", "每行一注"},
+    {Separator::Blank, "分隔：空格", "以空格分隔"},
+    {Separator::Comma, "分隔：逗号", "以逗号分隔"},
+}};
+
+// "已复制直选 820 注，每行一注。"
+std::string CopiedText(Bets::Kind kind, std::size_t count, const SeparatorWords& separator);
+
+// The status of a line or a draw alone: the "无法段组！" notice of a draw that had
+// one, the counts, and the chance.
+std::string LineStatusText(const Bets::Reading& reading, const Bets::BetLists& lists);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "window/bet_words.h"
 #include "window/layout.h"
 
 enum class BetControl {
@@ -47,25 +48,25 @@ inline constexpr std::array<ControlLayout, 17> kFormBetsControls = {{
         Event::None, {"", "", BetControl::ConditionsList}},
     {BetControl::ConditionsList, ControlKind::List, "ConditionsList", "", 4560, 360, 4320, 1200, 2, Event::None,
         {"", "每个条件单独保留多少个号码，去掉它又多保留多少个"}},
-    {BetControl::SeparatorButton, ControlKind::Button, "SeparatorButton", "分隔：换行", 120, 1680, 2460, 300, 3,
+    {BetControl::SeparatorButton, ControlKind::Button, "SeparatorButton", kSeparators[0].caption, 120, 1680, 2460, 300, 3,
         Event::Click, {"", "复制时投注之间的分隔：换行、空格或逗号，按一下换一种"}},
     {BetControl::GroupsNote, ControlKind::Note, "GroupsNote", "", 2700, 1710, 6180, 270, 0, Event::None,
         {"三组数字", ""}},
     {BetControl::StatusNote, ControlKind::Note, "StatusNote", "", 120, 2100, 8760, 900, 0, Event::None,
         {"注数和机会", "", std::nullopt, true}},
-    {BetControl::LabelStraight, ControlKind::Label, "LabelStraight", "直选", 120, 3120, 1200, 180, 0, Event::None,
+    {BetControl::LabelStraight, ControlKind::Label, "LabelStraight", KindName(Bets::Kind::Straight), 120, 3120, 1200, 180, 0, Event::None,
         {"", "", BetControl::StraightList}},
     {BetControl::StraightList, ControlKind::List, "StraightList", "", 120, 3360, 2820, 3300, 4, Event::None,
         {"", "条件保留的直选投注，从小到大"}},
     {BetControl::CopyStraight, ControlKind::Button, "CopyStraight", "复制直选", 120, 6780, 2820, 360, 5, Event::Click,
         {"", "把直选投注复制到剪贴板"}},
-    {BetControl::LabelGroup3, ControlKind::Label, "LabelGroup3", "组三", 3090, 3120, 1200, 180, 0, Event::None,
+    {BetControl::LabelGroup3, ControlKind::Label, "LabelGroup3", KindName(Bets::Kind::Group3), 3090, 3120, 1200, 180, 0, Event::None,
         {"", "", BetControl::Group3List}},
     {BetControl::Group3List, ControlKind::List, "Group3List", "", 3090, 3360, 2820, 3300, 6, Event::None,
         {"", "条件保留的组三投注，从小到大"}},
     {BetControl::CopyGroup3, ControlKind::Button, "CopyGroup3", "复制组三", 3090, 6780, 2820, 360, 7, Event::Click,
         {"", "把组三投注复制到剪贴板"}},
-    {BetControl::LabelGroup6, ControlKind::Label, "LabelGroup6", "组六", 6060, 3120, 1200, 180, 0, Event::None,
+    {BetControl::LabelGroup6, ControlKind::Label, "LabelGroup6", KindName(Bets::Kind::Group6), 6060, 3120, 1200, 180, 0, Event::None,
         {"", "", BetControl::Group6List}},
     {BetControl::Group6List, ControlKind::List, "Group6List", "", 6060, 3360, 2820, 3300, 8, Event::None,
         {"", "条件保留的组六投注，从小到大"}},

@@ -9,6 +9,7 @@
 
 #include "engine/moving_rate.h"
 #include "engine/trend.h"
+#include "window/backtest_words.h"
 #include "window/svg_canvas.h"
 
 namespace charts {
@@ -45,15 +46,6 @@ std::string Percent(double fraction) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
 }
 
-std::string DigitsText(const history::Digits& digits) {
-    std::string text;
-    for (const std::uint8_t digit : digits) {
-        if (!text.empty()) text += ' ';
-        text += static_cast<char>('0' + digit);
-    }
-    return text;
-}
-
 std::string NameOf(const std::string& period, std::size_t index) {
     return period.empty() ? "第 " + std::to_string(index + 1) + " 期" : period;
 }
@@ -69,6 +61,13 @@ Columns ColumnsOf(const View& view, double width) {
     Columns columns{view, 0};
     if (view.count > 0) columns.pitch = std::max(0.0, width - kLeft - kRight) / static_cast<double>(view.count);
     return columns;
+}
+
+// `view` cut to the rows there are.
+View Within(View view, std::size_t rows) {
+    view.first = std::min(view.first, rows);
+    view.count = std::min(view.count, rows - view.first);
+    return view;
 }
 
 void Background(canvas::Canvas& canvas, Size size) { canvas.FillRect({0, 0, size.width, size.height}, Ink::Paper); }
@@ -242,9 +241,7 @@ std::optional<std::size_t> RowAt(const View& view, double width, double x) {
 
 void DrawBacktest(canvas::Canvas& canvas, const backtest::Result& result, const View& view, Size size) {
     Background(canvas, size);
-    View shown = view;
-    shown.first = std::min(shown.first, result.rows.size());
-    shown.count = std::min(shown.count, result.rows.size() - shown.first);
+    const View shown = Within(view, result.rows.size());
     const Columns columns = ColumnsOf(shown, size.width);
     const double bottom = size.height - kBottom;
     if (shown.count == 0 || bottom <= kRateTop) {
@@ -268,9 +265,7 @@ Size WholeBacktestSize(std::size_t rows) {
 
 void DrawTrend(canvas::Canvas& canvas, const history::History& history, const View& view, Size size) {
     Background(canvas, size);
-    View shown = view;
-    shown.first = std::min(shown.first, history.draws.size());
-    shown.count = std::min(shown.count, history.draws.size() - shown.first);
+    const View shown = Within(view, history.draws.size());
     const Columns columns = ColumnsOf(shown, size.width);
     const double bottom = size.height - kBottom;
     constexpr double kGap = 8;

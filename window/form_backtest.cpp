@@ -11,11 +11,6 @@
 
 namespace {
 
-// The title of the questions the window asks about the kept history.
-constexpr std::string_view kQuestionTitle = "保存的历史";
-constexpr std::string_view kCancel = "取消";
-constexpr std::string_view kExportName = "开奖历史.txt";
-
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
@@ -23,10 +18,6 @@ std::string Joined(const std::vector<std::string>& lines) {
         text += line;
     }
     return text;
-}
-
-std::string OrderCaption(history::Order order) {
-    return order == history::Order::OldestFirst ? "顺序：旧的在前" : "顺序：新的在前";
 }
 
 }  // namespace
@@ -72,21 +63,17 @@ void Form_Backtest::LoadKept() {
 void Form_Backtest::OnKeptFilesChanged() {
     if (!opened_) return;
     const kept::Status status = kept_.Look();
-    std::string sentence = "另一个窗口或程序改动了保存的历史";
-    if (status.standing == kept::Standing::Kept) {
-        sentence += "：现在共 " + std::to_string(status.history.draws.size()) + " 期。";
-    } else {
-        sentence += "。" + status.sentence;
-    }
-    ui_.SetText(BacktestControl::StoreNote, sentence);
+    const bool kept = status.standing == kept::Standing::Kept;
+    ui_.SetText(BacktestControl::StoreNote,
+                ChangedElsewhereSentence(status.history.draws.size(), kept ? std::string_view() : status.sentence));
 }
 
 template <typename Change>
 std::optional<kept::Done> Form_Backtest::RunChange(Change change) {
     kept::Outcome outcome = change(std::nullopt);
     while (const auto* question = std::get_if<kept::Question>(&outcome)) {
-        if (!ui_.Ask(question->text, kQuestionTitle, question->yes, kCancel)) {
-            ui_.SetText(BacktestControl::StoreNote, "已取消，保存的历史没有改变。");
+        if (!ui_.Ask(question->text, kKeptQuestionTitle, question->yes, kCancel)) {
+            ui_.SetText(BacktestControl::StoreNote, kCancelled);
             return std::nullopt;
         }
         outcome = change(question->consent);
@@ -103,7 +90,7 @@ std::optional<kept::Done> Form_Backtest::RunChange(Change change) {
 std::optional<plan::Plan> Form_Backtest::ReadPlan() {
     auto read = plan::Read(ui_.Text(BacktestControl::PlanBox));
     if (const auto* fault = std::get_if<plan::Fault>(&read)) {
-        ui_.SetText(BacktestControl::SummaryNote, "回测的条件" + PlanFaultText(*fault) + "没有回测，什么都没有改变。");
+        ui_.SetText(BacktestControl::SummaryNote, UnreadPlanSentence(PlanFaultText(*fault)));
         return std::nullopt;
     }
     return std::get<plan::Plan>(std::move(read));
@@ -112,7 +99,7 @@ std::optional<plan::Plan> Form_Backtest::ReadPlan() {
 void Form_Backtest::OnUseBetsPlanButtonClick() {
     const std::string plan = bets_plan_ ? bets_plan_() : std::string();
     if (plan.empty()) {
-        ui_.SetText(BacktestControl::SummaryNote, "断组投注窗口里还没有条件：先打开它，写好条件。");
+        ui_.SetText(BacktestControl::SummaryNote, kNoBetsPlan);
         return;
     }
     ui_.SetText(BacktestControl::PlanBox, plan);
@@ -183,18 +170,18 @@ void Form_Backtest::OnRestoreButtonClick() {
 void Form_Backtest::OnExportButtonClick() {
     const std::optional<std::string> text = kept_.ExportText();
     if (!text) {
-        ui_.SetText(BacktestControl::StoreNote, "还没有保存的历史可以导出。");
+        ui_.SetText(BacktestControl::StoreNote, kNothingToExport);
         return;
     }
     if (ui_.SaveTextFile(kHistoryFiles, kExportName, *text)) {
-        ui_.SetText(BacktestControl::StoreNote, "已导出保存的历史。");
+        ui_.SetText(BacktestControl::StoreNote, kExported);
     }
 }
 
 void Form_Backtest::OnExportAsideButtonClick() {
     const std::vector<std::string> names = kept_.SetAsideFiles();
     if (names.empty()) {
-        ui_.SetText(BacktestControl::StoreNote, "没有读不出而另存的历史文件。");
+        ui_.SetText(BacktestControl::StoreNote, kNothingSetAside);
         return;
     }
     // The newest; the others stay where they are, and the note says how many.
@@ -202,11 +189,7 @@ void Form_Backtest::OnExportAsideButtonClick() {
     const std::optional<std::string> bytes = kept_.ReadSetAside(name);
     if (!bytes) return;
     if (ui_.SaveTextFile(kHistoryFiles, name, *bytes)) {
-        std::string sentence = "已导出另存的“" + name + "”。";
-        if (names.size() > 1) {
-            sentence += "另有 " + std::to_string(names.size() - 1) + " 个更早另存的文件在" + kept_.Where() + "。";
-        }
-        ui_.SetText(BacktestControl::StoreNote, sentence);
+        ui_.SetText(BacktestControl::StoreNote, ExportedAsideSentence(name, names.size() - 1, kept_.Where()));
     }
 }
 
@@ -218,11 +201,11 @@ void Form_Backtest::OnCopyButtonClick() { ui_.CopyToClipboard(CopyText(result_, 
 
 void Form_Backtest::OnSaveChartButtonClick() {
     if (result_.rows.empty()) {
-        ui_.SetText(BacktestControl::ChartNote, "还没有可以保存的图：先回测。");
+        ui_.SetText(BacktestControl::ChartNote, kNoChartYet);
         return;
     }
-    if (ui_.SaveTextFile(kChartFiles, "回测记录和走势图.svg", charts::WholeChartsSvg(result_, history_))) {
-        ui_.SetText(BacktestControl::ChartNote, "已保存图片。");
+    if (ui_.SaveTextFile(kChartFiles, kChartsName, charts::WholeChartsSvg(result_, history_))) {
+        ui_.SetText(BacktestControl::ChartNote, kChartSaved);
     }
 }
 

@@ -16,34 +16,14 @@ struct ListOfKind {
     BetControl list;
     BetControl copy;
     std::vector<Bets::Bet> Bets::BetLists::*bets;
-    std::string_view kind;  // as the copy note names it
+    Bets::Kind kind;
 };
 
 constexpr std::array<ListOfKind, 3> kLists = {{
-    {BetControl::StraightList, BetControl::CopyStraight, &Bets::BetLists::straight, KindName(Bets::Kind::Straight)},
-    {BetControl::Group3List, BetControl::CopyGroup3, &Bets::BetLists::group3, KindName(Bets::Kind::Group3)},
-    {BetControl::Group6List, BetControl::CopyGroup6, &Bets::BetLists::group6, KindName(Bets::Kind::Group6)},
+    {BetControl::StraightList, BetControl::CopyStraight, &Bets::BetLists::straight, Bets::Kind::Straight},
+    {BetControl::Group3List, BetControl::CopyGroup3, &Bets::BetLists::group3, Bets::Kind::Group3},
+    {BetControl::Group6List, BetControl::CopyGroup6, &Bets::BetLists::group6, Bets::Kind::Group6},
 }};
-
-// The separator button's caption for each separator, and what the copy note calls it.
-struct SeparatorWords {
-    Separator separator;
-    std::string_view caption;
-    std::string_view copied;  // "已复制直选 820 注，" + this
-};
-
-constexpr std::array<SeparatorWords, 3> kSeparators = {{
-    {Separator::Newline, "分隔：换行", "每行一注"},
-    {Separator::Blank, "分隔：空格", "以空格分隔"},
-    {Separator::Comma, "分隔：逗号", "以逗号分隔"},
-}};
-
-// The counts and the chance, after the "无法段组！" notice of a draw that had one.
-std::string StatusText(const Bets::Reading& reading, const Bets::BetLists& lists) {
-    std::string text = NoGroupText(reading.without_candidate);
-    if (!text.empty()) text += "\n";
-    return text + CountsText(lists) + "\n" + ChanceText(reading.split);
-}
 
 // Whether `text` starts, after blanks, as a line or a draw does: with a digit or a
 // dash, not with a keyword of a plan.
@@ -92,7 +72,7 @@ std::string Form_Bets::PlanForBacktest() const {
     std::string text = ui_.Text(BetControl::InputBox);
     const std::size_t first_end = std::min(text.find('\n'), text.size());
     if (!last_line_.empty() && std::string_view(text).substr(0, first_end) == last_line_) {
-        text.replace(0, first_end, "断组 上期");
+        text.replace(0, first_end, kLastDrawCondition);
     }
     return text;
 }
@@ -142,7 +122,7 @@ void Form_Bets::OnInputBoxChange() {
     if (alone) {
         lists_ = Bets::ListBets(alone->split);
         ui_.SetText(BetControl::GroupsNote, GroupsText(alone->split));
-        ui_.SetText(BetControl::StatusNote, StatusText(*alone, lists_));
+        ui_.SetText(BetControl::StatusNote, LineStatusText(*alone, lists_));
     } else {
         lists_ = figures.lists;
         ui_.SetText(BetControl::GroupsNote, PlanSummaryText(read_plan));
@@ -157,8 +137,7 @@ void Form_Bets::OnCopyClick(BetControl button) {
         const std::vector<Bets::Bet>& bets = lists_.*kind.bets;
         const SeparatorWords& separator = kSeparators.at(separator_);
         ui_.CopyToClipboard(JoinBets(bets, separator.separator));
-        ui_.SetText(BetControl::CopyNote, "已复制" + std::string(kind.kind) + " " + std::to_string(bets.size()) +
-                                              " 注，" + std::string(separator.copied) + "。");
+        ui_.SetText(BetControl::CopyNote, CopiedText(kind.kind, bets.size(), separator));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "window/bet_words.h"
 #include "window/form_backtest.h"
 #include "window/form_bets.h"
 
@@ -11,7 +12,6 @@ namespace {
 // The draw-digit boxes, first to third.
 constexpr std::array<Control, 3> kDrawBoxes = {Control::Text1, Control::Text2, Control::Text3};
 
-constexpr std::string_view kNoGroupMessage = "无法段组！";
 constexpr std::string_view kNoGroupTitle = "系统提示";
 
 }  // namespace
@@ -56,7 +56,7 @@ void Form_Dz::OnCommand5Click() {
     // Each box is read afresh, and each draw digit sees the pool the one before left.
     for (std::size_t i = 0; i < kDrawBoxes.size(); ++i) {
         if (!WindowsDB::AssignDrawDigit(state_, ui_.Text(kDrawBoxes[i]), WindowsDB::DrawQuantity(i))) {
-            ui_.ShowMessage(kNoGroupMessage, kNoGroupTitle);
+            ui_.ShowMessage(kNoCutGroup, kNoGroupTitle);
         }
     }
     SetTextInStep(Control::Text6, WindowsDB::CutGroupLine(state_));

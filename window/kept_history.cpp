@@ -56,15 +56,6 @@ bool AllHavePeriods(const history::History& history) {
                        [](const history::Draw& draw) { return !draw.period.empty(); });
 }
 
-std::string DigitsText(const history::Digits& digits) {
-    std::string text;
-    for (const std::uint8_t digit : digits) {
-        if (!text.empty()) text += ' ';
-        text += static_cast<char>('0' + digit);
-    }
-    return text;
-}
-
 std::uint32_t ConsentFor(const Present& present, std::string_view question) {
     return history::Crc32(present.bytes + "\n" + std::string(question));
 }
@@ -265,6 +256,8 @@ Outcome KeptHistory::Keep(const history::History& incoming, std::optional<std::u
         if (auto asked = Unless(consent, present, std::move(question))) return *asked;
         replaced = merged.conflicts.size();
         merged = history::Merge(Without(kept, merged.conflicts), incoming);
+        // Merged again without them, the replaced periods count as added: they are not new.
+        merged.added -= std::min(merged.added, replaced);
     }
     switch (merged.outcome) {
         case history::MergeOutcome::TooManyDraws: return TooMany(kept.draws.size() + incoming.draws.size());

@@ -10,6 +10,9 @@
 #include "engine/bets.h"
 #include "engine/plan.h"
 
+// The condition of the last draw's cut, as a plan writes it.
+inline constexpr std::string_view kLastDrawCondition = "断组 上期";
+
 // One sentence naming the line and what is wrong: "第 3 行：“1x”不是和值的值，……".
 std::string PlanFaultText(const plan::Fault& fault);
 

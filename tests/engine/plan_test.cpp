@@ -100,6 +100,8 @@ const KeywordRow kKeywordRows[] = {
     // All three from the eight others.
     {"杀 47", 512},
     {"杀码：4,7", 512},
+    // A zero-width space or a no-break space from a web page reads as a blank.
+    {"杀\u200B4\u00A07", 512},
     // Five digits of ten in one place.
     {"百位 93856", 500},
     {"十位 0-2", 300},

@@ -196,6 +196,16 @@ TEST(FormBacktest, RunningMergesTheBoxIntoTheKeptHistory) {
     EXPECT_EQ(program.ui.Kept().files["history.txt"], before);
     EXPECT_EQ(window.Text(BacktestControl::StoreNote), "已取消，保存的历史没有改变。");
 
+    // Agreed to, the box's digits replace the kept ones of that period: nothing new.
+    window.AnswerNext({true});
+    window.Click(BacktestControl::RunButton);
+    EXPECT_EQ(window.Text(BacktestControl::StoreNote), "已保存：新增 1 期，替换 1 期；现在共 5001 期。");
+    const std::string replaced = program.ui.Kept().files["history.txt"];
+    EXPECT_NE(replaced.find("2004999 456\n"), std::string::npos);
+    window.AnswerNext({true});                     // it holds fewer draws: asked
+    window.Click(BacktestControl::RestoreButton);  // back to the 5,000 as they were
+    ASSERT_TRUE(program.ui.Kept().files["history.txt"] == before) << "restored";
+
     window.Click(BacktestControl::HistoryBox);
     while (!window.Text(BacktestControl::HistoryBox).empty()) window.Backspace();
     window.Paste("2007000 1 2 3\n");
