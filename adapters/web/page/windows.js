@@ -94,16 +94,18 @@ export function enqueue(step) {
 }
 
 // Hands the module, in the queue's turn, the call `name` with the window and
-// `args`, after `before` (a step of the page, such as reading a dropped file) and
-// followed by `after`. The window is busy until it has run. A call that ends in a
-// fault stops the windows (see stop).
-function deliver(win, name, args, { before, after } = {}) {
+// `args` (numbers, or a function that gives them in that turn), after `before` (a
+// step of the page, such as reading a dropped file; it may end the step by
+// returning false) and followed by `after`. The window is busy until it has run. A
+// call that ends in a fault stops the windows (see stop).
+export function deliver(win, name, args, { before, after } = {}) {
   if (stopped || checkStalled()) return;
   if (++win.pending === 1) win.frame.setAttribute('aria-busy', 'true');
   enqueue(async () => {
     try {
-      if (before) await before();
-      await Module.ccall(name, null, ['number', ...args.map(() => 'number')], [win.ui, ...args], { async: true });
+      if (before && (await before()) === false) return;
+      const given = typeof args === 'function' ? args() : args;
+      await Module.ccall(name, null, ['number', ...given.map(() => 'number')], [win.ui, ...given], { async: true });
     } catch (error) {
       stop(`an event ended in a fault: ${error}`);
     } finally {
