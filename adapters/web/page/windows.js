@@ -63,19 +63,18 @@ export function closeWindow(win) {
   }
 }
 
-// A touch screen lays the main window out for fingers (page.css); the other windows,
-// and every window under a mouse, keep their pixel places.
+// A touch screen lays every window out for fingers (page.css); under a mouse every
+// window keeps its pixel places.
 export const touch = matchMedia('(pointer: coarse)');
 
 // Narrower than a window, the page shows that whole window scaled to its width.
-// The main window's layout for fingers fits any width by itself and is never scaled
-// down.
+// The layouts for fingers fit any width by themselves and are never scaled down.
 export function fitToWidth() {
   const style = getComputedStyle(desk);
   const room = desk.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-  for (const { frame, owner } of windows.values()) {
+  for (const { frame } of windows.values()) {
     frame.style.zoom = '';
-    if (frame.hidden || (touch.matches && !owner)) continue;
+    if (frame.hidden || touch.matches) continue;
     const scale = Math.min(1, room / frame.offsetWidth);
     if (scale < 1) frame.style.zoom = String(scale);
   }
