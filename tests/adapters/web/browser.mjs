@@ -31,8 +31,10 @@ const kTypes = {
 // unless `plain`, "Cache-Control: no-cache". A `plain` server sends what a plain
 // static server sends: Last-Modified (the file's time) and no Cache-Control, which
 // lets the browser's HTTP cache keep a file it takes for fresh without asking, and
-// answers If-Modified-Since. `deploy(other)` serves another folder from then on.
-export async function serve(folder, { plain = false } = {}) {
+// answers If-Modified-Since. An `isolated` page is isolated across origins (COOP and
+// COEP), which gives its clock 5 µs steps instead of 100 µs, for the benchmarks.
+// `deploy(other)` serves another folder from then on.
+export async function serve(folder, { plain = false, isolated = false } = {}) {
   let root = folder;
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -48,6 +50,10 @@ export async function serve(folder, { plain = false } = {}) {
         if (since >= modified.getTime()) return response.writeHead(304, headers).end();
       } else {
         headers['Cache-Control'] = 'no-cache';
+      }
+      if (isolated) {
+        headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+        headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
       }
       response.writeHead(200, headers);
       response.end(body);
