@@ -1,4 +1,5 @@
-// UTF-8 to UTF-16 and back through MultiByteToWideChar and WideCharToMultiByte.
+// UTF-8 to UTF-16 and back through MultiByteToWideChar and WideCharToMultiByte; line
+// ends for Windows and back.
 #include "adapters/win32/wide_text.h"
 
 #include <windows.h>
@@ -45,4 +46,24 @@ std::string Narrow(std::wstring_view utf16) {
         ThrowLastError("WideCharToMultiByte");
     }
     return narrow;
+}
+
+std::wstring WithWindowsLineEnds(std::wstring_view text) {
+    std::wstring wide;
+    wide.reserve(text.size() + text.size() / 8 + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) wide += L'\r';
+        wide += text[i];
+    }
+    return wide;
+}
+
+std::wstring WithoutCarriageReturns(std::wstring_view text) {
+    std::wstring plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+        plain += text[i];
+    }
+    return plain;
 }

@@ -1,7 +1,7 @@
 // How a Win32 window is built from its control table: the window class, the
-// window, its controls in their z-order, its menu entries and their keys, and the
-// DPI code that gives them their font, places, icons and size.
-#include <windows.h>
+// controls in their z-order, the menu entries and their keys, and the DPI code that
+// gives them their places, icons and size.
+#include "adapters/win32/win32_build.h"
 
 #include <commctrl.h>
 
@@ -10,14 +10,11 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "adapters/win32/resource.h"
-#include "adapters/win32/system_library.h"
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_error.h"
-#include "adapters/win32/win32_ui.h"
 
 namespace {
 
@@ -26,8 +23,6 @@ namespace {
 // window goes with its owner and has no minimise box of its own.
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kOwnedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-
-DWORD WindowStyle(bool owned) { return owned ? kOwnedStyle : kMainStyle; }
 
 int Scale(int twips, UINT dpi) { return TwipsToPixels(twips, static_cast<int>(dpi)); }
 
@@ -87,23 +82,6 @@ std::vector<const ControlLayout*> CreationOrder(const WindowLayout& layout) {
     return order;
 }
 
-// The platform's user-interface font at `dpi`. GB2312_CHARSET makes the font mapper
-// pick a face with the Chinese glyphs of the captions when the message font has none
-// (English Windows, Wine); asked for with its own character set, such a face draws
-// boxes.
-HFONT CreateMessageFont(UINT dpi) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
-        ThrowLastError("SystemParametersInfoForDpi");
-    }
-    LOGFONTW face = metrics.lfMessageFont;
-    face.lfCharSet = GB2312_CHARSET;
-    const HFONT font = CreateFontIndirectW(&face);
-    if (font == nullptr) ThrowLastError("CreateFontIndirectW");
-    return font;
-}
-
 // The size of `caption` drawn in `font` on `window`'s display.
 SIZE CaptionExtent(HWND window, HFONT font, std::string_view caption) {
     const std::wstring text = Widen(caption);
@@ -122,8 +100,6 @@ RECT WorkAreaOf(HMONITOR monitor) {
     if (!GetMonitorInfoW(monitor, &info)) ThrowLastError("GetMonitorInfoW");
     return info.rcWork;
 }
-
-RECT PrimaryWorkArea() { return WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)); }
 
 // A menu entry's key as the table writes it ("Ctrl+B", "Shift+F10"): modifiers,
 // then a letter, a digit or F1 to F24.
@@ -150,127 +126,27 @@ struct MenuDeleter {
     void operator()(HMENU menu) const { DestroyMenu(menu); }
 };
 
-}  // namespace
+// Where `row`'s control goes at `dpi` in `parent`'s client area; a label takes the
+// size of its caption in `font`.
+RECT PlaceOf(HWND parent, const ControlLayout& row, UINT dpi, HFONT font) {
+    const int left = Scale(row.left, dpi);
+    const int top = Scale(row.top, dpi);
+    const SIZE size = row.kind == ControlKind::Label ? CaptionExtent(parent, font, row.caption)
+                                                     : SIZE{Scale(row.width, dpi), Scale(row.height, dpi)};
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
 
-Win32Ui::Win32Ui(const WindowLayout& layout, Win32Ui* owner)
-    : UiOps(layout),
-      owner_(owner),
-      instance_(GetModuleHandleW(nullptr)),
-      controls_(layout.controls.size()),
-      rows_(layout.controls.size()) {
-    // Common controls version 6 (the manifest asks for it) registers its classes here.
-    const bool has_table = std::any_of(layout.controls.begin(), layout.controls.end(),
-                                       [](const ControlLayout& row) { return row.kind == ControlKind::Table; });
-    INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX),
-                                         ICC_STANDARD_CLASSES | (has_table ? ICC_LISTVIEW_CLASSES : 0U)};
-    InitCommonControlsEx(&common_controls);
-    RegisterWindowClass();
-
-    // Made hidden where it will show, on the primary monitor or on its owner's, so
-    // that the DPI it is made for (OnCreate) is the one it shows at.
-    POINT at{};
-    if (owner_ != nullptr) {
-        RECT owner_frame{};
-        GetWindowRect(owner_->hwnd_, &owner_frame);
-        at = {owner_frame.left, owner_frame.top};
-    } else {
-        const RECT work = PrimaryWorkArea();
-        at = {work.left, work.top};
-    }
-    const std::wstring caption = Widen(layout.caption);
-    const HWND hwnd =
-        CreateWindowExW(0, ClassNameOf(layout).c_str(), caption.c_str(), WindowStyle(owner_ != nullptr), at.x, at.y, 0,
-                        0, owner_ != nullptr ? owner_->hwnd_ : nullptr, nullptr, instance_, this);
-    if (hwnd == nullptr) {
-        if (create_error_) std::rethrow_exception(create_error_);
-        ThrowLastError("CreateWindowExW");
+// The columns share the table's width, less its scroll bar's.
+void SizeColumns(HWND table, const ControlLayout& row, UINT dpi) {
+    const int columns = static_cast<int>(std::count(row.caption.begin(), row.caption.end(), '\t')) + 1;
+    const int width = Scale(row.width, dpi) - GetSystemMetricsForDpi(SM_CXVSCROLL, dpi) - 4;
+    for (int column = 0; column < columns; ++column) {
+        SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width / columns);
     }
 }
 
-Win32Ui::~Win32Ui() {
-    // The form may be gone already; nothing the controls report on the way out reaches it.
-    Disconnect();
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // the windows it owns go with it
-    opened_.clear();
-    if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
-    if (font_ != nullptr) DeleteObject(font_);
-    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
-    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
-}
-
-int Win32Ui::ChildId(ControlId control) { return IDC_FIRST_CONTROL + static_cast<int>(control.Index()); }
-
-UINT Win32Ui::SystemCommandOf(ControlId item) {
-    // Below 0xF000, where the system's own commands start, and with the four low bits
-    // clear: Windows uses those itself.
-    return static_cast<UINT>(ChildId(item)) << 4U;
-}
-
-std::wstring Win32Ui::ClassNameOf(const WindowLayout& layout) { return L"DuanZu." + Widen(layout.name); }
-
-void Win32Ui::RegisterWindowClass() const {
-    // No class icons: the window gets its own, of the sizes its DPI asks for
-    // (SetIcons), and nothing else loads an image.
-    const std::wstring name = ClassNameOf(Layout());
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = WindowProc;
-    window_class.hInstance = instance_;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = name.c_str();
-    if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        ThrowLastError("RegisterClassExW");
-    }
-}
-
-LRESULT Win32Ui::OnCreate() {
-    try {
-        dpi_ = GetDpiForWindow(hwnd_);
-        font_ = CreateMessageFont(dpi_);
-        CreateControls();
-        AddMenuEntries();
-        SetIcons(dpi_);
-        const SIZE size = WindowSize(dpi_);
-        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        last_focus_ = ControlWindow(Layout().focus_cycle.front());
-        return 0;
-    } catch (...) {
-        create_error_ = std::current_exception();
-        return -1;  // CreateWindowExW fails, and the constructor rethrows the error
-    }
-}
-
-void Win32Ui::CreateControls() {
-    // Each made at its place for the window's DPI and in its font, so nothing has to
-    // be moved or drawn again before the window shows.
-    for (const ControlLayout* row : CreationOrder(Layout())) {
-        const std::wstring caption = Widen(row->caption);
-        const RECT place = PlaceOf(*row, dpi_);
-        const bool sunken =
-            row->kind != ControlKind::Label && row->kind != ControlKind::Note && row->kind != ControlKind::Button;
-        const HWND control = CreateWindowExW(
-            sunken ? WS_EX_CLIENTEDGE : 0, ControlClass(row->kind), caption.c_str(), ControlStyle(row->kind),
-            place.left, place.top, place.right - place.left, place.bottom - place.top, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ChildId(row->id))), instance_, nullptr);
-        if (control == nullptr) ThrowLastError("CreateWindowExW");
-        controls_.at(row->id.Index()) = control;
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (row->kind == ControlKind::TextBox || row->kind == ControlKind::TextArea) {
-            SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
-        }
-        if (row->kind == ControlKind::Table) AddColumns(*row);
-        if (row->kind == ControlKind::TextArea) {
-            // Files dropped on it (WM_DROPFILES, ControlProc); shell32 only now.
-            using AcceptFiles = void(WINAPI*)(HWND, BOOL);
-            SystemFunction<AcceptFiles>(L"shell32.dll", "DragAcceptFiles")(control, TRUE);
-        }
-        SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    }
-}
-
-void Win32Ui::AddColumns(const ControlLayout& row) {
-    const HWND table = ControlWindow(row.id);
+// A table's header and columns, from its caption.
+void AddColumns(HWND table, const ControlLayout& row, UINT dpi) {
     SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     std::string_view names = row.caption;
     for (int column = 0;; ++column) {
@@ -286,28 +162,87 @@ void Win32Ui::AddColumns(const ControlLayout& row) {
         if (tab == std::string_view::npos) break;
         names.remove_prefix(tab + 1);
     }
-    SizeColumns(row);
+    SizeColumns(table, row, dpi);
 }
 
-void Win32Ui::SizeColumns(const ControlLayout& row) {
-    // The columns share the table's width, less its scroll bar's.
-    const HWND table = ControlWindow(row.id);
-    const int columns = static_cast<int>(std::count(row.caption.begin(), row.caption.end(), '\t')) + 1;
-    const int width = Scale(row.width, dpi_) - GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_) - 4;
-    for (int column = 0; column < columns; ++column) {
-        SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width / columns);
+}  // namespace
+
+int ChildId(ControlId control) { return IDC_FIRST_CONTROL + static_cast<int>(control.Index()); }
+
+UINT SystemCommandOf(ControlId item) {
+    // Below 0xF000, where the system's own commands start, and with the four low bits
+    // clear: Windows uses those itself.
+    return static_cast<UINT>(ChildId(item)) << 4U;
+}
+
+std::wstring ClassNameOf(const WindowLayout& layout) { return L"DuanZu." + Widen(layout.name); }
+
+DWORD WindowStyle(bool owned) { return owned ? kOwnedStyle : kMainStyle; }
+
+RECT PrimaryWorkArea() { return WorkAreaOf(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY)); }
+
+void RegisterWindowClass(const WindowLayout& layout, HINSTANCE instance, WNDPROC procedure) {
+    // No class icons: the window gets its own, of the sizes its DPI asks for
+    // (WindowIcons), and nothing else loads an image.
+    const std::wstring name = ClassNameOf(layout);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = name.c_str();
+    if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        ThrowLastError("RegisterClassExW");
     }
 }
 
-void Win32Ui::AddMenuEntries() {
+std::vector<HWND> CreateControls(HWND parent, const WindowLayout& layout, UINT dpi, HFONT font, HINSTANCE instance) {
+    // Each made at its place for the window's DPI and in its font, so nothing has to
+    // be moved or drawn again before the window shows.
+    std::vector<HWND> controls(layout.controls.size());
+    for (const ControlLayout* row : CreationOrder(layout)) {
+        const std::wstring caption = Widen(row->caption);
+        const RECT place = PlaceOf(parent, *row, dpi, font);
+        const bool sunken =
+            row->kind != ControlKind::Label && row->kind != ControlKind::Note && row->kind != ControlKind::Button;
+        const HWND control = CreateWindowExW(
+            sunken ? WS_EX_CLIENTEDGE : 0, ControlClass(row->kind), caption.c_str(), ControlStyle(row->kind),
+            place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ChildId(row->id))), instance, nullptr);
+        if (control == nullptr) ThrowLastError("CreateWindowExW");
+        controls.at(row->id.Index()) = control;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (row->kind == ControlKind::TextBox || row->kind == ControlKind::TextArea) {
+            SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // no limit
+        }
+        if (row->kind == ControlKind::Table) AddColumns(control, *row, dpi);
+    }
+    return controls;
+}
+
+void PlaceControls(HWND parent, const WindowLayout& layout, const std::vector<HWND>& controls, UINT dpi, HFONT font) {
+    for (const ControlLayout& row : layout.controls) {
+        const HWND control = controls.at(row.id.Index());
+        if (control == nullptr) continue;  // a menu entry
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const RECT place = PlaceOf(parent, row, dpi, font);
+        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (row.kind == ControlKind::Table) SizeColumns(control, row, dpi);
+        InvalidateRect(control, nullptr, TRUE);
+    }
+}
+
+HACCEL AddMenuEntries(HWND window, const WindowLayout& layout) {
     // Each entry also goes at the end of the window's system menu, after a separator,
     // and its key into the window's accelerator table.
     std::vector<ACCEL> keys;
     HMENU system_menu = nullptr;
-    for (const ControlLayout& row : Layout().controls) {
+    for (const ControlLayout& row : layout.controls) {
         if (row.kind != ControlKind::MenuItem) continue;
         if (system_menu == nullptr) {
-            system_menu = GetSystemMenu(hwnd_, FALSE);
+            system_menu = GetSystemMenu(window, FALSE);
             if (system_menu == nullptr) ThrowLastError("GetSystemMenu");
             AppendMenuW(system_menu, MF_SEPARATOR, 0, nullptr);
         }
@@ -317,14 +252,15 @@ void Win32Ui::AddMenuEntries() {
         const std::string_view key = SplitMenuCaption(row.caption).key;
         if (!key.empty()) keys.push_back(KeyOf(key, ChildId(row.id)));
     }
-    if (keys.empty()) return;
-    accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
-    if (accelerators_ == nullptr) ThrowLastError("CreateAcceleratorTableW");
+    if (keys.empty()) return nullptr;
+    const HACCEL accelerators = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+    if (accelerators == nullptr) ThrowLastError("CreateAcceleratorTableW");
+    return accelerators;
 }
 
-HMENU Win32Ui::CreateContextMenu() const {
+HMENU CreateContextMenu(const WindowLayout& layout) {
     std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter> menu;
-    for (const ControlLayout& row : Layout().controls) {
+    for (const ControlLayout& row : layout.controls) {
         if (row.kind != ControlKind::MenuItem) continue;
         if (!menu) {
             menu.reset(CreatePopupMenu());
@@ -338,68 +274,22 @@ HMENU Win32Ui::CreateContextMenu() const {
     return menu.release();
 }
 
-RECT Win32Ui::PlaceOf(const ControlLayout& row, UINT dpi) const {
-    const int left = Scale(row.left, dpi);
-    const int top = Scale(row.top, dpi);
-    // A label takes the size of its caption in the window's font.
-    const SIZE size = row.kind == ControlKind::Label ? CaptionExtent(hwnd_, font_, row.caption)
-                                                     : SIZE{Scale(row.width, dpi), Scale(row.height, dpi)};
-    return RECT{left, top, left + size.cx, top + size.cy};
-}
-
-void Win32Ui::ApplyDpi(UINT dpi) {
-    dpi_ = dpi;
-    const HFONT old_font = std::exchange(font_, CreateMessageFont(dpi));
-    for (const ControlLayout& row : Layout().controls) {
-        const HWND control = ControlWindow(row.id);
-        if (control == nullptr) continue;  // a menu entry
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        const RECT place = PlaceOf(row, dpi);
-        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        if (row.kind == ControlKind::Table) SizeColumns(row);
-        InvalidateRect(control, nullptr, TRUE);
-    }
-    DeleteObject(old_font);
-    const SIZE window = WindowSize(dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetIcons(dpi);
-}
-
-void Win32Ui::SetIcons(UINT dpi) {
-    // The title bar's and the task bar's icon, from the image of the right size.
-    const auto load = [&](int width, int height) {
-        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
-                                             GetSystemMetricsForDpi(width, dpi), GetSystemMetricsForDpi(height, dpi),
-                                             0));
-    };
-    const HICON new_big = load(SM_CXICON, SM_CYICON);
-    const HICON new_small = load(SM_CXSMICON, SM_CYSMICON);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(new_big));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(new_small));
-    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
-    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
-    big_icon_ = new_big;
-    small_icon_ = new_small;
-}
-
-SIZE Win32Ui::WindowSize(UINT dpi) const {
-    RECT frame{0, 0, Scale(Layout().client_width, dpi), Scale(Layout().client_height, dpi)};
-    if (!AdjustWindowRectExForDpi(&frame, WindowStyle(owner_ != nullptr), FALSE, 0, dpi)) {
+SIZE WindowSize(const WindowLayout& layout, bool owned, UINT dpi) {
+    RECT frame{0, 0, Scale(layout.client_width, dpi), Scale(layout.client_height, dpi)};
+    if (!AdjustWindowRectExForDpi(&frame, WindowStyle(owned), FALSE, 0, dpi)) {
         ThrowLastError("AdjustWindowRectExForDpi");
     }
     return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-void Win32Ui::PlaceForShowing() {
-    const SIZE size = WindowSize(dpi_);
+void PlaceForShowing(HWND window, HWND owner, SIZE size) {
     RECT area{};
     RECT work{};
-    if (owner_ == nullptr) {
+    if (owner == nullptr) {
         area = work = PrimaryWorkArea();
     } else {
-        GetWindowRect(owner_->hwnd_, &area);
-        work = WorkAreaOf(MonitorFromWindow(owner_->hwnd_, MONITOR_DEFAULTTONEAREST));
+        GetWindowRect(owner, &area);
+        work = WorkAreaOf(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST));
     }
     // Centred on the area, and whole on the work area where it can be: an owner near
     // an edge of its monitor does not push its window off it.
@@ -407,5 +297,27 @@ void Win32Ui::PlaceForShowing() {
                              static_cast<int>(work.left), std::max<int>(work.left, work.right - size.cx));
     const int y = std::clamp(static_cast<int>(area.top + (area.bottom - area.top - size.cy) / 2),
                              static_cast<int>(work.top), std::max<int>(work.top, work.bottom - size.cy));
-    SetWindowPos(hwnd_, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowIcons::~WindowIcons() {
+    if (big_ != nullptr) DestroyIcon(big_);
+    if (small_ != nullptr) DestroyIcon(small_);
+}
+
+void WindowIcons::Set(HWND window, HINSTANCE instance, UINT dpi) {
+    // The title bar's and the task bar's icon, from the image of the right size.
+    const auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_DUANZU), IMAGE_ICON,
+                                             GetSystemMetricsForDpi(width, dpi), GetSystemMetricsForDpi(height, dpi),
+                                             0));
+    };
+    const HICON new_big = load(SM_CXICON, SM_CYICON);
+    const HICON new_small = load(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(new_big));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(new_small));
+    if (big_ != nullptr) DestroyIcon(big_);
+    if (small_ != nullptr) DestroyIcon(small_);
+    big_ = new_big;
+    small_ = new_small;
 }

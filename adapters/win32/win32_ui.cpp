@@ -1,17 +1,14 @@
-// The Win32 windows at work: the message loop, the window procedure and its
-// handlers, which turn Windows' notifications into the port's events, and the UiOps
-// operations on the controls.
+// The Win32 windows at work: each made from its table, the message loop, and the
+// window procedure and its handlers, which turn Windows' notifications into the
+// port's events.
 #include "adapters/win32/win32_ui.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,87 +18,59 @@
 #include "adapters/win32/system_library.h"
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_error.h"
-#include "engine/history.h"
-#include "engine/text.h"
+#include "adapters/win32/win32_files.h"
+#include "adapters/win32/win32_font.h"
 
 namespace {
 
-// A text area's text with Windows' line ends, and back.
-std::wstring WithWindowsLineEnds(std::wstring_view text) {
-    std::wstring wide;
-    wide.reserve(text.size() + text.size() / 8 + 1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) wide += L'\r';
-        wide += text[i];
-    }
-    return wide;
-}
-
-std::wstring WithoutCarriageReturns(std::wstring_view text) {
-    std::wstring plain;
-    plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-        plain += text[i];
-    }
-    return plain;
-}
-
-// A file's bytes as UTF-8 text, decoded as the engine reads every text file
-// (text::FileText: UTF-16 with its byte-order mark converted, a UTF-8 one dropped).
-std::string AsUtf8(const std::string& bytes) { return text::FileText(bytes); }
-
-// The file at `path` read whole, or its size only when larger than `max_bytes`.
-ChosenFile ReadChosenFile(const std::wstring& path, std::size_t max_bytes) {
-    ChosenFile chosen;
-    const std::size_t slash = path.find_last_of(L"\\/");
-    chosen.name = Narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("无法打开文件“" + chosen.name + "”");
-    struct Closer {
-        HANDLE file;
-        explicit Closer(HANDLE handle) : file(handle) {}
-        Closer(const Closer&) = delete;
-        Closer& operator=(const Closer&) = delete;
-        ~Closer() { CloseHandle(file); }
-    } closer(file);
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) throw std::runtime_error("无法读取文件“" + chosen.name + "”");
-    chosen.size = static_cast<std::uint64_t>(size.QuadPart);
-    if (chosen.size > max_bytes) {
-        chosen.too_large = true;
-        return chosen;
-    }
-    std::string bytes(static_cast<std::size_t>(chosen.size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-            throw std::runtime_error("无法读取文件“" + chosen.name + "”");
-        }
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.resize(done);
-    chosen.bytes = AsUtf8(bytes);
-    return chosen;
-}
+// Posted to a window that was activated: look whether another program changed the
+// kept files.
+constexpr UINT kCheckKeptFiles = WM_APP + 1;
 
 }  // namespace
 
-Win32Ui* Win32Ui::Opened(const WindowLayout& layout) const {
-    for (const std::unique_ptr<Win32Ui>& window : opened_) {
-        if (&window->Layout() == &layout) return window.get();
+Win32Ui::Win32Ui(const WindowLayout& layout, Win32Ui* owner)
+    : UiOps(layout),
+      owner_(owner),
+      instance_(GetModuleHandleW(nullptr)),
+      controls_(layout.controls.size()),
+      rows_(layout.controls.size()) {
+    // Common controls version 6 (the manifest asks for it) registers its classes here.
+    const bool has_table = std::any_of(layout.controls.begin(), layout.controls.end(),
+                                       [](const ControlLayout& row) { return row.kind == ControlKind::Table; });
+    INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX),
+                                         ICC_STANDARD_CLASSES | (has_table ? ICC_LISTVIEW_CLASSES : 0U)};
+    InitCommonControlsEx(&common_controls);
+    RegisterWindowClass(layout, instance_, WindowProc);
+
+    // Made hidden where it will show, on the primary monitor or on its owner's, so
+    // that the DPI it is made for (OnCreate) is the one it shows at.
+    POINT at{};
+    if (owner_ != nullptr) {
+        RECT owner_frame{};
+        GetWindowRect(owner_->hwnd_, &owner_frame);
+        at = {owner_frame.left, owner_frame.top};
+    } else {
+        const RECT work = PrimaryWorkArea();
+        at = {work.left, work.top};
     }
-    return nullptr;
+    const std::wstring caption = Widen(layout.caption);
+    const HWND hwnd =
+        CreateWindowExW(0, ClassNameOf(layout).c_str(), caption.c_str(), WindowStyle(owner_ != nullptr), at.x, at.y, 0,
+                        0, owner_ != nullptr ? owner_->hwnd_ : nullptr, nullptr, instance_, this);
+    if (hwnd == nullptr) {
+        if (create_error_) std::rethrow_exception(create_error_);
+        ThrowLastError("CreateWindowExW");
+    }
 }
 
-UiOps& Win32Ui::OpenWindow(const WindowLayout& layout) {
-    if (Win32Ui* window = Opened(layout)) return *window;
-    // Built on the first call only: nothing of the window runs before it first opens.
-    opened_.push_back(std::make_unique<Win32Ui>(layout, this));
-    return *opened_.back();
+Win32Ui::~Win32Ui() {
+    // The form may be gone already; nothing the controls report on the way out reaches it.
+    Disconnect();
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);  // the windows it owns go with it
+    opened_.clear();
+    if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+    if (font_ != nullptr) DeleteObject(font_);
 }
 
 Win32Ui* Win32Ui::FindByHwnd(HWND hwnd) {
@@ -139,20 +108,6 @@ int Win32Ui::RunMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
-void Win32Ui::Show() {
-    if (!IsWindowVisible(hwnd_)) PlaceForShowing();
-    const HWND first = ControlWindow(Layout().focus_cycle.front());
-    last_focus_ = first;
-    // The main window's first show takes the way the program was started (minimised,
-    // say) from its start-up information.
-    ShowWindow(hwnd_, owner_ == nullptr && !shown_before_ ? SW_SHOWDEFAULT : SW_SHOW);
-    shown_before_ = true;
-    SetForegroundWindow(hwnd_);
-    // Activation gives the window the focus, and OnSetFocus passes it on to `first`.
-    if (GetActiveWindow() == hwnd_) SetFocus(first);
-    UpdateWindow(hwnd_);
-}
-
 LRESULT CALLBACK Win32Ui::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     Win32Ui* self;
     if (message == WM_NCCREATE) {
@@ -184,6 +139,11 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             if (OnContextMenu(lparam)) return 0;
             break;
         case WM_SETFOCUS: OnSetFocus(); return 0;
+        case WM_ACTIVATE:
+            // Looked at once the activation is over, not inside it.
+            if (LOWORD(wparam) != WA_INACTIVE) PostMessageW(hwnd_, kCheckKeptFiles, 0, 0);
+            break;
+        case kCheckKeptFiles: OnKeptFilesCheck(); return 0;
         case WM_CLOSE: OnClose(); return 0;
         case WM_GETOBJECT: annotations_.Apply(Layout(), controls_); break;
         case WM_DPICHANGED: OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
@@ -192,6 +152,43 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         default: break;
     }
     return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+LRESULT Win32Ui::OnCreate() {
+    try {
+        dpi_ = GetDpiForWindow(hwnd_);
+        font_ = CreateWindowFont(dpi_);
+        controls_ = CreateControls(hwnd_, Layout(), dpi_, font_, instance_);
+        for (const ControlLayout& row : Layout().controls) {
+            const HWND control = ControlWindow(row.id);
+            if (control == nullptr) continue;  // a menu entry
+            if (row.kind == ControlKind::TextArea && row.raises == Event::Drop && row.files != nullptr) {
+                // Files dropped on it (WM_DROPFILES, ControlProc); shell32 only now.
+                using AcceptFiles = void(WINAPI*)(HWND, BOOL);
+                SystemFunction<AcceptFiles>(L"shell32.dll", "DragAcceptFiles")(control, TRUE);
+            }
+            SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        }
+        accelerators_ = AddMenuEntries(hwnd_, Layout());
+        icons_.Set(hwnd_, instance_, dpi_);
+        const SIZE size = WindowSize(Layout(), owner_ != nullptr, dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        last_focus_ = ControlWindow(Layout().focus_cycle.front());
+        return 0;
+    } catch (...) {
+        create_error_ = std::current_exception();
+        return -1;  // CreateWindowExW fails, and the constructor rethrows the error
+    }
+}
+
+void Win32Ui::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    const HFONT old_font = std::exchange(font_, CreateWindowFont(dpi));
+    PlaceControls(hwnd_, Layout(), controls_, dpi, font_);
+    DeleteObject(old_font);
+    const SIZE window = WindowSize(Layout(), owner_ != nullptr, dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    icons_.Set(hwnd_, instance_, dpi);
 }
 
 void Win32Ui::OnCommand(int id, int code, HWND from) {
@@ -215,21 +212,7 @@ LRESULT Win32Ui::OnNotify(const NMHDR& header) {
     if (header.code != LVN_GETDISPINFOW) return 0;
     const int index = static_cast<int>(header.idFrom) - IDC_FIRST_CONTROL;
     if (index < 0 || index >= static_cast<int>(rows_.size())) return 0;
-    const std::vector<std::wstring>& rows = rows_[static_cast<std::size_t>(index)];
-    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item;
-    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return 0;
-    std::wstring_view cell;
-    if (item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < rows.size()) {
-        cell = rows[static_cast<std::size_t>(item.iItem)];
-        for (int column = 0; column < item.iSubItem && !cell.empty(); ++column) {
-            const std::size_t tab = cell.find(L'\t');
-            cell = tab == std::wstring_view::npos ? std::wstring_view() : cell.substr(tab + 1);
-        }
-        cell = cell.substr(0, cell.find(L'\t'));
-    }
-    const std::size_t length = std::min(cell.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-    std::copy(cell.begin(), cell.begin() + static_cast<std::ptrdiff_t>(length), item.pszText);
-    item.pszText[length] = L'\0';
+    rows_[static_cast<std::size_t>(index)].Serve(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
     return 0;
 }
 
@@ -241,12 +224,18 @@ void Win32Ui::OnDropFiles(HWND area, HDROP drop) {
     std::wstring path(query(drop, 0, nullptr, 0) + 1, L'\0');
     path.resize(query(drop, 0, path.data(), static_cast<UINT>(path.size())));
     finish(drop);
+    const auto row = std::find_if(Layout().controls.begin(), Layout().controls.end(),
+                                  [&](const ControlLayout& control) { return ControlWindow(control.id) == area; });
+    if (row == Layout().controls.end() || row->raises != Event::Drop || row->files == nullptr) return;
+    // Delivered whatever came of the reading: the handler says what went wrong.
     try {
-        const ChosenFile file = ReadChosenFile(path, history::kMaxTextBytes);
-        if (!file.too_large) SetWindowTextW(area, WithWindowsLineEnds(Widen(file.bytes)).c_str());
-    } catch (const std::exception&) {
-        // A file that cannot be read is not dropped.
+        dropped_ = ReadChosenFile(path, row->files->max_bytes);
+    } catch (...) {
+        drop_error_ = std::current_exception();
     }
+    Deliver(row->id, Event::Drop);
+    dropped_.reset();
+    drop_error_ = nullptr;
 }
 
 bool Win32Ui::OnSystemCommand(WPARAM command) {
@@ -275,13 +264,25 @@ bool Win32Ui::OnContextMenu(LPARAM at) {
         ScreenToClient(hwnd_, &in_client);
         if (!PtInRect(&client, in_client)) return false;
     }
-    const HMENU menu = CreateContextMenu();
+    const HMENU menu = CreateContextMenu(Layout());
     if (menu == nullptr) return false;  // a window without menu entries has no context menu
     const int chosen =
         static_cast<int>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, hwnd_, nullptr));
     DestroyMenu(menu);
     if (chosen != 0) OnCommand(chosen, 0, nullptr);
     return true;
+}
+
+void Win32Ui::OnKeptFilesCheck() {
+    // Only once the program has used them: a start that never opens the back-test
+    // window looks at no file.
+    Win32Ui& root = Root();
+    if (root.kept_ && root.kept_->ChangedElsewhere()) root.DeliverKeptFilesChangedToAll();
+}
+
+void Win32Ui::DeliverKeptFilesChangedToAll() {
+    DeliverKeptFilesChanged();
+    for (const std::unique_ptr<Win32Ui>& window : opened_) window->DeliverKeptFilesChangedToAll();
 }
 
 void Win32Ui::OnSetFocus() {
@@ -316,8 +317,9 @@ void Win32Ui::OnClose() {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM self) -> BOOL {
+            // Cancelled: a question is answered `no`, a file dialog opens nothing.
             if (reinterpret_cast<Win32Ui*>(self)->FindByHwnd(GetWindow(window, GW_OWNER)) != nullptr) {
-                PostMessageW(window, WM_COMMAND, IDOK, 0);
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
             }
             return TRUE;
         },
@@ -328,7 +330,9 @@ void Win32Ui::OnClose() {
 void Win32Ui::OnDpiChanged(UINT dpi, const RECT& suggested) {
     ApplyDpi(dpi);
     if (!IsWindowVisible(hwnd_)) {
-        PlaceForShowing();  // moved to another monitor on its way to showing
+        // Moved to another monitor on its way to showing.
+        PlaceForShowing(hwnd_, owner_ != nullptr ? owner_->hwnd_ : nullptr,
+                        WindowSize(Layout(), owner_ != nullptr, dpi));
     } else {
         SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -360,7 +364,14 @@ LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam,
         case BM_SETSTYLE:
             if ((wparam & BS_TYPEMASK) == BS_DEFPUSHBUTTON) wparam = (wparam & ~BS_TYPEMASK) | BS_PUSHBUTTON;
             break;
-        case WM_DROPFILES: self->OnDropFiles(control, reinterpret_cast<HDROP>(wparam)); return 0;
+        case WM_DROPFILES:
+            // No exception may unwind through Windows' code that called us.
+            try {
+                self->OnDropFiles(control, reinterpret_cast<HDROP>(wparam));
+            } catch (...) {
+                self->Report(std::current_exception());
+            }
+            return 0;
         case WM_GETDLGCODE: {
             const LRESULT code = DefSubclassProc(control, message, wparam, lparam);
             // A text area wants every key but Tab and Esc: Tab moves the focus, Esc
@@ -377,159 +388,4 @@ LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam,
         default: break;
     }
     return DefSubclassProc(control, message, wparam, lparam);
-}
-
-std::string Win32Ui::ControlText(ControlId control) const {
-    const HWND window = ControlWindow(control);
-    SetLastError(ERROR_SUCCESS);
-    const int length = GetWindowTextLengthW(window);
-    if (length == 0 && GetLastError() != ERROR_SUCCESS) ThrowLastError("GetWindowTextLengthW");
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(window, text.data(), length + 1);
-    if (copied == 0 && GetLastError() != ERROR_SUCCESS) ThrowLastError("GetWindowTextW");
-    text.resize(static_cast<std::size_t>(copied));
-    if (Layout().Row(control).kind == ControlKind::TextArea) return Narrow(WithoutCarriageReturns(text));
-    return Narrow(text);
-}
-
-void Win32Ui::SetControlText(ControlId control, std::string_view text) {
-    // WM_SETTEXT makes an EDIT send EN_CHANGE before SetWindowTextW returns, so the
-    // box's change handler has run by then (even for the text it already held).
-    const HWND window = ControlWindow(control);
-    const bool area = Layout().Row(control).kind == ControlKind::TextArea;
-    if (!SetWindowTextW(window, (area ? WithWindowsLineEnds(Widen(text)) : Widen(text)).c_str())) {
-        ThrowLastError("SetWindowTextW");
-    }
-    if (Layout().Row(control).accessible.live) AnnounceLiveChange(window);
-}
-
-void Win32Ui::SetListItems(ControlId list, const std::vector<std::string>& items) {
-    const HWND window = ControlWindow(list);
-    if (Layout().Row(list).kind == ControlKind::Table) {
-        // Kept here; the list view asks for the cells it draws, so 10,000 rows cost
-        // no more than the screenful it shows.
-        std::vector<std::wstring> rows;
-        rows.reserve(items.size());
-        for (const std::string& item : items) rows.push_back(Widen(item));
-        rows_.at(list.Index()) = std::move(rows);
-        SendMessageW(window, LVM_SETITEMCOUNT, items.size(), 0);
-        LVITEMW none{};
-        none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-        if (!items.empty()) SendMessageW(window, LVM_ENSUREVISIBLE, 0, FALSE);
-        InvalidateRect(window, nullptr, TRUE);
-        return;
-    }
-    // Drawn once, when all the lines are in.
-    struct Redraw {
-        HWND list;
-        explicit Redraw(HWND window) : list(window) { SendMessageW(list, WM_SETREDRAW, FALSE, 0); }
-        Redraw(const Redraw&) = delete;
-        Redraw& operator=(const Redraw&) = delete;
-        ~Redraw() {
-            SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-            InvalidateRect(list, nullptr, TRUE);
-        }
-    } redraw(window);
-    SendMessageW(window, LB_RESETCONTENT, 0, 0);  // and scrolled back to the top
-    std::size_t characters = 0;
-    for (const std::string& item : items) characters += item.size() + 1;
-    if (SendMessageW(window, LB_INITSTORAGE, items.size(), static_cast<LPARAM>(characters * sizeof(wchar_t))) ==
-        LB_ERRSPACE) {
-        throw std::bad_alloc();
-    }
-    for (const std::string& item : items) {
-        const LRESULT added = SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
-        if (added == LB_ERR || added == LB_ERRSPACE) throw std::bad_alloc();
-    }
-}
-
-void Win32Ui::MoveFocus(ControlId control) {
-    const HWND target = ControlWindow(control);
-    // Remembered first, so that it also holds when the window is not active now and
-    // gets the focus back later (OnSetFocus).
-    last_focus_ = target;
-    SetLastError(ERROR_SUCCESS);
-    SetFocus(target);
-    if (GetFocus() != target) ThrowLastError("SetFocus");
-}
-
-void Win32Ui::CopyToClipboard(std::string_view text) {
-    std::wstring wide;
-    wide.reserve(text.size() + text.size() / 3 + 1);
-    for (const wchar_t unit : Widen(text)) {
-        if (unit == L'\n') wide += L'\r';
-        wide += unit;
-    }
-    // Another program may hold the clipboard for a moment.
-    bool opened = false;
-    for (int attempt = 0; attempt < 20 && !(opened = OpenClipboard(hwnd_) != FALSE); ++attempt) Sleep(10);
-    if (!opened) ThrowLastError("OpenClipboard");
-    struct Closer {
-        Closer() = default;
-        Closer(const Closer&) = delete;
-        Closer& operator=(const Closer&) = delete;
-        ~Closer() { CloseClipboard(); }
-    } closer;
-    if (!EmptyClipboard()) ThrowLastError("EmptyClipboard");
-    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) ThrowLastError("GlobalAlloc");
-    auto* data = static_cast<wchar_t*>(GlobalLock(memory));
-    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, data);
-    GlobalUnlock(memory);
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        GlobalFree(memory);  // still ours
-        ThrowLastError("SetClipboardData");
-    }
-}
-
-std::optional<ChosenFile> Win32Ui::ChooseTextFile(std::size_t max_bytes) {
-    using GetOpenFileName = BOOL(WINAPI*)(LPOPENFILENAMEW);
-    using ExtendedError = DWORD(WINAPI*)();
-    // comdlg32 only once the user first opens a file.
-    const auto open = SystemFunction<GetOpenFileName>(L"comdlg32.dll", "GetOpenFileNameW");
-    static constexpr wchar_t kFilter[] = L"文本或 CSV 文件\0*.txt;*.csv\0所有文件\0*.*\0";
-    std::wstring path(32768, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = hwnd_;
-    dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrTitle = L"打开历史开奖";
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    ++open_boxes_;
-    const BOOL chosen = open(&dialog);
-    --open_boxes_;
-    if (!chosen) {
-        if (SystemFunction<ExtendedError>(L"comdlg32.dll", "CommDlgExtendedError")() != 0) {
-            throw std::runtime_error("无法打开文件对话框");
-        }
-        return std::nullopt;  // cancelled
-    }
-    path.resize(path.find(L'\0'));
-    return ReadChosenFile(path, max_bytes);
-}
-
-KeptFiles& Win32Ui::Kept() {
-    if (owner_ != nullptr) return owner_->Kept();
-    if (!kept_) kept_ = std::make_unique<Win32KeptFiles>(RoamingDataFolder());
-    return *kept_;
-}
-
-void Win32Ui::ShowBox(std::string_view text, std::string_view title, BoxIcon icon) {
-    // Nothing appears once the program is closing or the window is gone: no box
-    // without its window.
-    if (Root().closing_ || hwnd_ == nullptr) return;
-    const std::wstring wide_text = Widen(text);
-    const std::wstring wide_title = Widen(title);
-    // Owned by the window, so it is disabled while the box is open.
-    const AlertAnnouncer alerts;
-    ++open_boxes_;
-    const int pressed = MessageBoxW(hwnd_, wide_text.c_str(), wide_title.c_str(),
-                                    MB_OK | (icon == BoxIcon::Warning ? MB_ICONWARNING : 0U));
-    --open_boxes_;
-    if (pressed == 0 && !Root().closing_) ThrowLastError("MessageBoxW");
 }

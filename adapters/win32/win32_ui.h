@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "adapters/win32/accessibility.h"
+#include "adapters/win32/win32_build.h"
 #include "adapters/win32/win32_kept_files.h"
+#include "adapters/win32/win32_lists.h"
 #include "window/port.h"
 
 class Win32Ui : public UiOps {
@@ -43,12 +45,23 @@ class Win32Ui : public UiOps {
     UiOps& OpenWindow(const WindowLayout& layout) override;
     // As Unicode text, each "\n" a Windows line end ("\r\n").
     void CopyToClipboard(std::string_view text) override;
-    // The system's file dialog (GetOpenFileNameW); a UTF-16 file with its byte-order
+    // A task dialog (TaskDialogIndirect) owned by the window, with the two buttons.
+    bool Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) override;
+    // The system's open dialog (GetOpenFileNameW); a UTF-16 file with its byte-order
     // mark comes back as UTF-8.
-    std::optional<ChosenFile> ChooseTextFile(std::size_t max_bytes) override;
+    std::optional<ChosenFile> ChooseTextFile(const FileKind& kind) override;
+    // Read when dropped (WM_DROPFILES), its size looked at first.
+    ChosenFile DroppedFile() override;
+    // The system's save dialog (GetSaveFileNameW), which adds the kind's suffix to a
+    // name without one and asks before replacing a file; written as
+    // Win32KeptFiles::Replace writes.
+    bool SaveTextFile(const FileKind& kind, std::string_view suggested_name, std::string_view text) override;
     // In the roaming application data folder (RoamingDataFolder), found when first
-    // asked for; every window shares its main window's.
-    KeptFiles& Kept() override;
+    // asked for; every window shares its main window's. Whether another program
+    // changed them is looked at whenever a window of the program is activated, once
+    // they have been used: a change reaches every window's form
+    // (DeliverKeptFilesChanged).
+    Win32KeptFiles& Kept() override;
 
     // Runs the calling thread's message loop until WM_QUIT, which closing the main
     // window posts; returns the exit code it carries.
@@ -60,13 +73,10 @@ class Win32Ui : public UiOps {
     // The window OpenWindow built from `layout`, or nullptr before.
     Win32Ui* Opened(const WindowLayout& layout) const;
 
-    // The child-window id of `control` (GetDlgItem), which is also the command id of
-    // a menu entry and its key.
-    static int ChildId(ControlId control);
-    // The command a menu entry sends from the system menu (WM_SYSCOMMAND).
-    static UINT SystemCommandOf(ControlId item);
-    // The window class of the windows built from `layout`: "DuanZu." and its name.
-    static std::wstring ClassNameOf(const WindowLayout& layout);
+    // The ids and class of the windows, as win32_build.h gives them.
+    static int ChildId(ControlId control) { return ::ChildId(control); }
+    static UINT SystemCommandOf(ControlId item) { return ::SystemCommandOf(item); }
+    static std::wstring ClassNameOf(const WindowLayout& layout) { return ::ClassNameOf(layout); }
 
   protected:
     std::string ControlText(ControlId control) const override;
@@ -78,34 +88,23 @@ class Win32Ui : public UiOps {
     void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
   private:
-    // Construction and the DPI code (win32_build.cpp).
-    void RegisterWindowClass() const;
-    void CreateControls();
-    // The context menu's and the system menu's entries, and their keys.
-    void AddMenuEntries();
-    HMENU CreateContextMenu() const;
-    // Where `row`'s control goes at `dpi`, in the client area.
-    RECT PlaceOf(const ControlLayout& row, UINT dpi) const;
     // Font, control places, window size and icons for a new `dpi`.
     void ApplyDpi(UINT dpi);
-    void SetIcons(UINT dpi);
-    SIZE WindowSize(UINT dpi) const;
-    // Moves the hidden window to where Show shows it, at its size.
-    void PlaceForShowing();
 
-    // The window procedure and its handlers (win32_ui.cpp).
+    // The window procedure and its handlers.
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
                                         DWORD_PTR data);
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT OnCreate();
-    // A table's header and columns, from its caption.
-    void AddColumns(const ControlLayout& row);
-    void SizeColumns(const ControlLayout& row);
     // A table asks for the text of a cell it is about to draw (LVN_GETDISPINFOW).
     LRESULT OnNotify(const NMHDR& header);
-    // Files dropped on a text area: the first one's text replaces the area's.
+    // Files dropped on a text area that takes them: the first one is read by the
+    // area's FileKind and delivered as Event::Drop, read or not.
     void OnDropFiles(HWND area, HDROP drop);
+    // A window of the program became active: the kept files are looked at.
+    void OnKeptFilesCheck();
+    void DeliverKeptFilesChangedToAll();
     void OnCommand(int id, int code, HWND from);
     bool OnSystemCommand(WPARAM command);
     // The context menu at `at` (screen coordinates; -1 from the keyboard); false
@@ -129,8 +128,7 @@ class Win32Ui : public UiOps {
     HWND hwnd_ = nullptr;
     std::vector<HWND> controls_;  // indexed by control; nullptr for a menu entry
     HFONT font_ = nullptr;
-    HICON big_icon_ = nullptr;
-    HICON small_icon_ = nullptr;
+    WindowIcons icons_;
     HACCEL accelerators_ = nullptr;  // the menu entries' keys, if any
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // The control that last had the focus: it gets it back whenever the window does.
@@ -141,7 +139,10 @@ class Win32Ui : public UiOps {
     std::exception_ptr create_error_;
     Annotations annotations_;
     std::vector<std::unique_ptr<Win32Ui>> opened_;
-    // Each table's rows as set, indexed by control; a cell is found when drawn.
-    std::vector<std::vector<std::wstring>> rows_;
+    // Each table's rows as set, indexed by control.
+    std::vector<TableRows> rows_;
     std::unique_ptr<Win32KeptFiles> kept_;
+    // While a drop is delivered: the file, or why it could not be read.
+    std::optional<ChosenFile> dropped_;
+    std::exception_ptr drop_error_;
 };

@@ -238,9 +238,9 @@ class WindowThread {
 
     ~WindowThread() {
         if (!Ended(0)) {
-            // A test that failed may leave a message box open; it goes first.
+            // A test that failed may leave a box or a dialog open; it goes first.
             while (HWND box = MessageBoxWindow()) {
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
                 WaitFor([&] { return !IsWindow(box); });
             }
             if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -292,7 +292,8 @@ class WindowThread {
         return GetGUIThreadInfo(thread_id_, &info) ? info.hwndFocus : nullptr;
     }
 
-    // The visible dialog box (a message box) of the window thread, if any.
+    // The visible dialog box (a message box, a task dialog, a file dialog) of the
+    // window thread, if any.
     HWND MessageBoxWindow() const {
         HWND found = nullptr;
         EnumThreadWindows(
@@ -341,27 +342,69 @@ class WindowThread {
 
 inline const char* NameOf(Control control) { return LayoutOf(control).name.data(); }
 
-// The message box that opens, with its title and text; closed with Enter, as a
-// user closes it.
+// The child of `parent`, at any depth, of class `window_class` that shows `text`,
+// or nullptr.
+inline HWND ChildWithText(HWND parent, std::wstring_view window_class, std::wstring_view text) {
+    struct Wanted {
+        std::wstring_view window_class;
+        std::wstring_view text;
+        HWND found = nullptr;
+    } wanted{window_class, text};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto& wanted = *reinterpret_cast<Wanted*>(parameter);
+            if (ClassOf(child) != wanted.window_class || TextOf(child) != wanted.text) return TRUE;
+            wanted.found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+// The texts of the visible static controls of `dialog`, at any depth, one a line.
+inline std::string StaticTexts(HWND dialog) {
+    std::wstring texts;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            if (ClassOf(child) == L"Static" && IsWindowVisible(child) && !TextOf(child).empty()) {
+                *reinterpret_cast<std::wstring*>(parameter) += TextOf(child) + L"\n";
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return Narrow(texts);
+}
+
+// The message box or question that opens, with its title and text; closed with
+// Enter, as a user closes it (a question by its default answer).
 struct MessageBoxSeen {
     std::string title;
     std::string text;
     HWND owner = nullptr;
     bool has_icon = false;
-    bool window_disabled = false;  // modal: the window takes no input meanwhile
-    bool warning_icon = false;     // the system's warning icon, as the error report has
+    bool window_disabled = false;      // modal: the window takes no input meanwhile
+    bool warning_icon = false;         // the system's warning icon, as the error report has
+    bool question_icon = false;        // the question mark, as a question has
+    std::vector<std::string> buttons;  // their captions, in order
 };
 inline MessageBoxSeen CloseMessageBox(const WindowThread& window) {
     HWND box = nullptr;
     EXPECT_TRUE(WaitFor([&] { return (box = window.MessageBoxWindow()) != nullptr; })) << "no message box";
     if (box == nullptr) return {};
-    MessageBoxSeen seen{Narrow(TextOf(box)), {}, GetWindow(box, GW_OWNER), false, !IsWindowEnabled(window.Hwnd())};
+    MessageBoxSeen seen;
+    seen.title = Narrow(TextOf(box));
+    seen.owner = GetWindow(box, GW_OWNER);
+    seen.window_disabled = !IsWindowEnabled(window.Hwnd());
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Button" && IsWindowVisible(child)) seen.buttons.push_back(Narrow(TextOf(child)));
         if (ClassOf(child) != L"Static" || !IsWindowVisible(child)) continue;
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
             const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
             seen.has_icon = seen.has_icon || icon != nullptr;
             seen.warning_icon = seen.warning_icon || (icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING));
+            seen.question_icon = seen.question_icon || (icon != nullptr && icon == LoadIconW(nullptr, IDI_QUESTION));
         } else if (seen.text.empty()) {
             seen.text = Narrow(TextOf(child));
         }

@@ -211,6 +211,16 @@ Snapshot ReplayStep(const WindowThread& window, const Action& action, const Snap
     for (std::size_t i = 0; i < expected.dialogs.size(); ++i) {
         const MessageBoxSeen seen = CloseMessageBox(window);
         if (seen.title.empty() && seen.text.empty()) break;
+        if (seen.question_icon) {
+            // A question, answered by its default button as the reference's user
+            // cancels; written as the reference writes it, the buttons after the text.
+            std::string text = seen.text + " [";
+            for (std::size_t button = 0; button < seen.buttons.size(); ++button) {
+                text += (button == 0 ? "" : "/") + seen.buttons[button];
+            }
+            dialogs.push_back({text + "]", seen.title, Dialog::Icon::Question});
+            continue;
+        }
         if (seen.has_icon && !seen.warning_icon) ADD_FAILURE() << "a box with another icon: " << seen.text;
         dialogs.push_back({seen.text, seen.title, seen.warning_icon ? Dialog::Icon::Warning : Dialog::Icon::None});
     }

@@ -18,6 +18,7 @@
 #include "adapters/win32/win32_ui.h"
 #include "tests/adapters/win32/win32_driver.h"
 #include "tests/common/worked_runs.h"
+#include "window/drawn_characters.h"
 #include "window/form_layout.h"
 
 namespace {
@@ -170,11 +171,17 @@ TEST_F(Win32WindowTest, StartsCentredWithItsLayoutScaledToItsDpi) {
     EXPECT_EQ(window_.Focused(), window_[Control::Text1]);
 }
 
-TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
+// The message font's size, in the message font's own face where that has every
+// glyph the windows draw (Chinese Windows), else in a Chinese face that has them
+// all: under Wine the message font ("MS Shell Dlg") has no Chinese, and the face
+// the font mapper gives it for the Chinese character set no Latin letters or
+// digits. Also run at 144 dots per inch.
+TEST_F(Win32WindowTest, CaptionsUseTheMessageFontSizeInAFaceWithEveryGlyph) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
                                            GetDpiForWindow(window_.Hwnd())));
+    const std::wstring drawn = Widen(kDrawnCharacters);
     for (const ControlLayout& layout : kFormDzControls) {
         if (layout.kind == ControlKind::MenuItem) continue;  // drawn by the system's menus
         SCOPED_TRACE(layout.name.data());
@@ -183,30 +190,37 @@ TEST_F(Win32WindowTest, CaptionsUseTheMessageFontWithAFaceThatHasTheirGlyphs) {
         ASSERT_NE(font, nullptr);
         LOGFONTW asked{};
         ASSERT_EQ(GetObjectW(font, sizeof asked, &asked), static_cast<int>(sizeof asked));
-        EXPECT_EQ(asked.lfCharSet, GB2312_CHARSET);
         EXPECT_EQ(asked.lfHeight, metrics.lfMessageFont.lfHeight);
-        EXPECT_STREQ(asked.lfFaceName, metrics.lfMessageFont.lfFaceName);
+        EXPECT_EQ(asked.lfWeight, metrics.lfMessageFont.lfWeight);
 
-        // The face the font mapper picked has a glyph for every Chinese character of
-        // the captions. Latin letters and digits may come from a linked face instead
-        // (Wine's CJK fallback face has none of its own), so they are not asked for.
-        const std::wstring caption = Widen(layout.caption.empty() ? "开奖号断组段清空：" : layout.caption);
-        std::wstring chinese;
-        for (wchar_t character : caption) {
-            if (character > 0x7F) chinese += character;
-        }
+        // The face drawn has a glyph of its own for every character the windows'
+        // words hold, the captions' among them.
         const HDC dc = GetDC(control);
         const HGDIOBJ old = SelectObject(dc, font);
-        std::vector<WORD> glyphs(chinese.size());
-        GetGlyphIndicesW(dc, chinese.c_str(), static_cast<int>(chinese.size()), glyphs.data(),
-                         GGI_MARK_NONEXISTING_GLYPHS);
+        std::vector<WORD> glyphs(drawn.size());
+        GetGlyphIndicesW(dc, drawn.c_str(), static_cast<int>(drawn.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
         wchar_t face[LF_FACESIZE] = {};
         GetTextFaceW(dc, LF_FACESIZE, face);
         SelectObject(dc, old);
         ReleaseDC(control, dc);
-        for (std::size_t i = 0; i < chinese.size(); ++i) {
-            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(chinese[i]) << " in "
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(drawn[i]) << " in "
                                          << Narrow(face);
+        }
+        if (std::wstring_view(asked.lfFaceName) != metrics.lfMessageFont.lfFaceName) {
+            // Another face only because the message font's lacks some.
+            LOGFONTW message = metrics.lfMessageFont;
+            const HFONT message_font = CreateFontIndirectW(&message);
+            const HDC message_dc = GetDC(control);
+            const HGDIOBJ previous = SelectObject(message_dc, message_font);
+            std::vector<WORD> message_glyphs(drawn.size());
+            GetGlyphIndicesW(message_dc, drawn.c_str(), static_cast<int>(drawn.size()), message_glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS);
+            SelectObject(message_dc, previous);
+            ReleaseDC(control, message_dc);
+            DeleteObject(message_font);
+            EXPECT_NE(std::find(message_glyphs.begin(), message_glyphs.end(), WORD{0xFFFF}), message_glyphs.end())
+                << "the message font has every glyph, yet " << Narrow(asked.lfFaceName) << " was chosen";
         }
     }
 }

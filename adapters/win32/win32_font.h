@@ -1,0 +1,16 @@
+// The windows' font: the platform's user-interface font, in a face that has a glyph
+// for every character the windows draw.
+#pragma once
+
+#include <windows.h>
+
+// The message font (SPI_GETNONCLIENTMETRICS) at `dpi`, in the first face whose own
+// glyphs cover kDrawnCharacters (GetGlyphIndicesW with
+// GGI_MARK_NONEXISTING_GLYPHS: a static text or a list draws with no font linking,
+// so a glyph the face lacks is drawn as a box): the message font itself; then the
+// message font asked for with GB2312_CHARSET, for which the font mapper picks a
+// Chinese face (English Windows); then the Simplified Chinese user-interface faces
+// that the system has; then its other Chinese faces (EnumFontFamiliesExW with
+// GB2312_CHARSET). When none covers them all, the face that lacks the fewest. The
+// face is chosen once a process; each DPI gets its own size. Throws WindowsError.
+HFONT CreateWindowFont(UINT dpi);
