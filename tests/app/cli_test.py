@@ -25,7 +25,14 @@ NO_GROUP = "无法段组！第三个开奖号找不到可用的数字，开奖�
 ASK = "请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。"
 USAGE = ("用法：duanzu-cli line 开奖号 开奖号 开奖号 | 开奖号\n"
          "      duanzu-cli bets [--json] 开奖号 开奖号 开奖号 | 开奖号 | 断组线\n"
-         "      duanzu-cli backtest [--json] [--newest-first] 文件 | -\n"
+         "      duanzu-cli plan [--json] [--draw 开奖号] 方案文件 | -\n"
+         "      duanzu-cli backtest [--json] [--newest-first] [--plan 方案文件] [--svg 图.svg] [--trend 图.svg] "
+         "文件 | - | --kept\n"
+         "      duanzu-cli history add [--newest-first] 文件 | -\n"
+         "      duanzu-cli history show [--json]\n"
+         "      duanzu-cli history export\n"
+         "      duanzu-cli history forget\n"
+         "      duanzu-cli history restore\n"
          "说明：duanzu-cli --help\n")
 
 
@@ -332,9 +339,9 @@ def cases(version):
         Case("two operands", ["bets", "1", "2"], 2, "", "duanzu-cli：bets 要三个开奖号或一个参数，这里有 2 个。\n" + USAGE),
         Case("no operand", ["line"], 2, "", "duanzu-cli：line 要三个开奖号或一个参数，这里有 0 个。\n" + USAGE),
         Case("backtest without a file", ["backtest"], 2, "",
-             "duanzu-cli：backtest 要一个文件名（- 表示标准输入），这里有 0 个。\n" + USAGE),
+             "duanzu-cli：backtest 要一个文件名（- 表示标准输入）或 --kept，这里有 0 个。\n" + USAGE),
         Case("backtest of three files", ["backtest", "1", "2", "3"], 2, "",
-             "duanzu-cli：backtest 要一个文件名（- 表示标准输入），这里有 3 个。\n" + USAGE),
+             "duanzu-cli：backtest 要一个文件名（- 表示标准输入）或 --kept，这里有 3 个。\n" + USAGE),
         Case("newest first is for backtest only", ["bets", "--newest-first", "123"], 2, "",
              "duanzu-cli：bets 没有 --newest-first 选项。\n" + USAGE),
         # Help and version.
