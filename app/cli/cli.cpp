@@ -18,39 +18,42 @@ namespace {
 constexpr std::string_view kProgram = "duanzu-cli";
 
 // The options, one bit each: what a command takes, and what a run was given.
-enum OptionBit : unsigned {
-    kJson = 1U << 0,
-    kNewestFirst = 1U << 1,
-    kKept = 1U << 2,
-    kDraw = 1U << 3,
-    kPlan = 1U << 4,
-    kSvg = 1U << 5,
-    kTrend = 1U << 6,
+namespace opt {
+enum Bit : unsigned {
+    Json = 1U << 0,
+    NewestFirst = 1U << 1,
+    Kept = 1U << 2,
+    Draw = 1U << 3,
+    Plan = 1U << 4,
+    Svg = 1U << 5,
+    Trend = 1U << 6,
 };
+}  // namespace opt
 
 // An option that takes a value: "--plan FILE" or "--plan=FILE".
 struct ValuedOption {
     std::string_view name;
-    OptionBit bit;
+    opt::Bit bit;
     std::optional<std::string> Options::*value;
     std::string_view noun;  // what the value is, for "--plan 后面要…"
 };
 
 constexpr ValuedOption kValuedOptions[] = {
-    {"--draw", kDraw, &Options::draw, "上一期的开奖号"},
-    {"--plan", kPlan, &Options::plan, "方案文件名"},
-    {"--svg", kSvg, &Options::svg, "图的文件名"},
-    {"--trend", kTrend, &Options::trend, "图的文件名"},
+    {"--draw", opt::Draw, &Options::draw, "上一期的开奖号"},
+    {"--plan", opt::Plan, &Options::plan, "方案文件名"},
+    {"--svg", opt::Svg, &Options::svg, "图的文件名"},
+    {"--trend", opt::Trend, &Options::trend, "图的文件名"},
 };
 
 struct FlagOption {
     std::string_view name;
-    OptionBit bit;
+    opt::Bit bit;
 };
 
-constexpr FlagOption kFlagOptions[] = {{"--json", kJson}, {"--newest-first", kNewestFirst}, {"--kept", kKept}};
+constexpr FlagOption kFlagOptions[] = {
+    {"--json", opt::Json}, {"--newest-first", opt::NewestFirst}, {"--kept", opt::Kept}};
 
-std::string_view OptionName(OptionBit bit) {
+std::string_view OptionName(opt::Bit bit) {
     for (const FlagOption& flag : kFlagOptions) {
         if (flag.bit == bit) return flag.name;
     }
@@ -75,7 +78,7 @@ struct Command {
     std::string_view summary;
     Operands operands;
     std::string_view wanted;  // what it takes, for a wrong count: "要…"
-    unsigned options;         // the OptionBits it takes
+    unsigned options;         // the opt::Bit values it takes
     Outcome (*run)(std::span<const std::string> operands, const Options& options);
 };
 
@@ -83,17 +86,18 @@ constexpr Command kCommands[] = {
     {"line", "开奖号 开奖号 开奖号 | 开奖号", "由开奖号得出断组线，如 duanzu-cli line 1 2 3", Operands::OneOrThree,
      "要三个开奖号或一个参数", 0, RunLine},
     {"bets", "[--json] 开奖号 开奖号 开奖号 | 开奖号 | 断组线",
-     "断组投注：三组、注数、金额、机会和直选、组三、组六投注单", Operands::OneOrThree, "要三个开奖号或一个参数", kJson,
-     RunBets},
+     "断组投注：三组、注数、金额、机会和直选、组三、组六投注单", Operands::OneOrThree, "要三个开奖号或一个参数",
+     opt::Json, RunBets},
     {"plan", "[--json] [--draw 开奖号] 方案文件 | -",
      "方案：几个条件一起缩水，投注单、注数、金额、机会，每个条件单独保留和去掉的号码", Operands::One,
-     "要一个方案文件名（- 表示标准输入）", kJson | kDraw, RunPlan},
+     "要一个方案文件名（- 表示标准输入）", opt::Json | opt::Draw, RunPlan},
     {"backtest", "[--json] [--newest-first] [--plan 方案文件] [--svg 图.svg] [--trend 图.svg] 文件 | - | --kept",
      "回测：历史开奖中下期断组（或方案）成立多少次，和随机开奖相比", Operands::OneOrKept,
-     "要一个文件名（- 表示标准输入）或 --kept", kJson | kNewestFirst | kKept | kPlan | kSvg | kTrend, RunBacktest},
+     "要一个文件名（- 表示标准输入）或 --kept",
+     opt::Json | opt::NewestFirst | opt::Kept | opt::Plan | opt::Svg | opt::Trend, RunBacktest},
     {"history add", "[--newest-first] 文件 | -", "把文件里的开奖按期号合并进保存的历史（和窗口共用）", Operands::One,
-     "要一个文件名（- 表示标准输入）", kNewestFirst, RunHistoryAdd},
-    {"history show", "[--json]", "保存的历史在哪里，有多少期", Operands::None, "不要参数", kJson, RunHistoryShow},
+     "要一个文件名（- 表示标准输入）", opt::NewestFirst, RunHistoryAdd},
+    {"history show", "[--json]", "保存的历史在哪里，有多少期", Operands::None, "不要参数", opt::Json, RunHistoryShow},
     {"history export", "", "输出保存的历史，从旧到新一行一期", Operands::None, "不要参数", 0, RunHistoryExport},
     {"history forget", "", "删除保存的历史（它成为上一版）", Operands::None, "不要参数", 0, RunHistoryForget},
     {"history restore", "", "恢复上一版（现在的历史成为上一版）", Operands::None, "不要参数", 0, RunHistoryRestore},
@@ -163,10 +167,10 @@ std::string CountText(std::size_t count) { return "这里有 " + DecimalText(sta
 // Whether `command` takes what the run gave; the usage error when not.
 std::optional<Outcome> Misused(const Command& command, unsigned given, const Options& options,
                                std::span<const std::string> operands) {
-    for (unsigned bit = 1; bit <= kTrend; bit <<= 1) {
+    for (unsigned bit = 1; bit <= opt::Trend; bit <<= 1) {
         if ((given & bit) != 0 && (command.options & bit) == 0) {
             return UsageError(std::string(command.name) + " 没有 " +
-                              std::string(OptionName(static_cast<OptionBit>(bit))) + " 选项。");
+                              std::string(OptionName(static_cast<opt::Bit>(bit))) + " 选项。");
         }
     }
     const std::string name(command.name);
@@ -178,7 +182,7 @@ std::optional<Outcome> Misused(const Command& command, unsigned given, const Opt
         case Operands::OneOrKept:
             if (options.kept) {
                 if (!operands.empty()) return UsageError(name + " --kept 不要文件名，" + CountText(operands.size()));
-                if ((given & kNewestFirst) != 0) {
+                if ((given & opt::NewestFirst) != 0) {
                     return UsageError("--kept 不能和 --newest-first 一起用：保存的历史已经按从旧到新排好。");
                 }
                 break;

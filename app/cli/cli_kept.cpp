@@ -67,7 +67,7 @@ class Store {
     std::variant<kept::Status, Outcome> Look() {
         kept::Status status = kept_.Look();
         if (status.standing == kept::Standing::Blocked || status.standing == kept::Standing::Newer) {
-            return BadInput(std::move(status.sentence));
+            return Failed(status.sentence);
         }
         if (!status.set_aside.empty()) err_ += status.sentence + "\n";
         return status;
