@@ -265,6 +265,8 @@ Outcome KeptHistory::Keep(const history::History& incoming, std::optional<std::u
         if (auto asked = Unless(consent, present, std::move(question))) return *asked;
         replaced = merged.conflicts.size();
         merged = history::Merge(Without(kept, merged.conflicts), incoming);
+        // Merged again without them, the replaced periods count as added: they are not new.
+        merged.added -= std::min(merged.added, replaced);
     }
     switch (merged.outcome) {
         case history::MergeOutcome::TooManyDraws: return TooMany(kept.draws.size() + incoming.draws.size());

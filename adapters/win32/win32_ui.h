@@ -8,6 +8,9 @@
 // demands. The message loop hands keys to the menu keys of the window they are for
 // (TranslateAcceleratorW) and then to the dialog manager (IsDialogMessageW) for Tab
 // and Shift+Tab.
+//
+// win32_ui.cpp holds the window's life and messages, win32_ui_ops.cpp the port's
+// operations; the window is made by win32_build.h and draws in win32_font.h's font.
 #pragma once
 
 #include <windows.h>
@@ -47,8 +50,8 @@ class Win32Ui : public UiOps {
     void CopyToClipboard(std::string_view text) override;
     // A task dialog (TaskDialogIndirect) owned by the window, with the two buttons.
     bool Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) override;
-    // The system's open dialog (GetOpenFileNameW); a UTF-16 file with its byte-order
-    // mark comes back as UTF-8.
+    // The system's open dialog (GetOpenFileNameW), titled and filtered by `kind`; the
+    // file decoded as the engine reads text files.
     std::optional<ChosenFile> ChooseTextFile(const FileKind& kind) override;
     // Read when dropped (WM_DROPFILES), its size looked at first.
     ChosenFile DroppedFile() override;

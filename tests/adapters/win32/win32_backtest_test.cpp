@@ -157,6 +157,16 @@ void PasteHistory(const WindowThread& window, std::wstring_view text) {
     ASSERT_TRUE(WaitFor([&] { return TextOf(box) == text; })) << Narrow(TextOf(box));
 }
 
+// A click on `button` of the back-test window once that window is active again (a
+// question that just closed gives the activation back a moment later, and a click
+// before that is lost).
+void PressButton(const WindowThread& window, BacktestControl button) {
+    ASSERT_TRUE(WaitFor([&] {
+        return GetForegroundWindow() == window.Backtest() && IsWindowEnabled(window.Backtest()) != FALSE;
+    })) << "the back-test window is not active";
+    Click(window[button]);
+}
+
 // Waits until the store note says `sentence`.
 ::testing::AssertionResult StoreNoteSays(const WindowThread& window, std::string_view sentence) {
     const std::wstring expected = Widen(sentence);
@@ -222,13 +232,13 @@ TEST(Win32Backtest, MergesByPeriodAsksBeforeReplacingAndRestoresThePreviousVersi
     EXPECT_EQ(TextOf(window[BacktestControl::HistoryBox]), L"2024001 123\r\n2024002 456\r\n2024003 000\r\n");
 
     PasteHistory(window, L"2024005 7 8 9\r\n2024004 9 9 8\r\n2024003 0 0 0\r\n");
-    Click(window[BacktestControl::RunButton]);
+    PressButton(window, BacktestControl::RunButton);
     EXPECT_TRUE(StoreNoteSays(window, "已保存：新增 2 期，1 期已经保存过；现在共 5 期。"));
     EXPECT_EQ(KeptDraws(), "2024001 123\n2024002 456\n2024003 000\n2024004 998\n2024005 789\n");
 
     // Another value for a kept period: asked; Enter takes the default answer, no.
     PasteHistory(window, L"2024002 4 5 7\r\n");
-    Click(window[BacktestControl::RunButton]);
+    PressButton(window, BacktestControl::RunButton);
     QuestionSeen question = TheQuestion(window, L"替换", L"取消");
     EXPECT_EQ(question.title, "保存的历史");
     EXPECT_NE(question.text.find("期号 2024002 已经保存为 4 5 6，框里第 1 行是 4 5 7。"), std::string::npos)
@@ -241,7 +251,7 @@ TEST(Win32Backtest, MergesByPeriodAsksBeforeReplacingAndRestoresThePreviousVersi
     EXPECT_EQ(KeptDraws(), "2024001 123\n2024002 456\n2024003 000\n2024004 998\n2024005 789\n");
 
     // Asked again, and the yes button pressed.
-    Click(window[BacktestControl::RunButton]);
+    PressButton(window, BacktestControl::RunButton);
     question = TheQuestion(window, L"替换", L"取消");
     Click(question.yes);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(question.dialog); }));
@@ -250,7 +260,7 @@ TEST(Win32Backtest, MergesByPeriodAsksBeforeReplacingAndRestoresThePreviousVersi
     EXPECT_EQ(KeptDraws("history.previous.txt"), "2024001 123\n2024002 456\n2024003 000\n2024004 998\n2024005 789\n");
 
     // The version before the replacement back, in the box too.
-    Click(window[BacktestControl::RestoreButton]);
+    PressButton(window, BacktestControl::RestoreButton);
     EXPECT_TRUE(StoreNoteSays(window, "已恢复上一版：共 5 期。原来的 5 期成为上一版，再按“恢复上一版”可以换回来。"));
     EXPECT_EQ(KeptDraws(), "2024001 123\n2024002 456\n2024003 000\n2024004 998\n2024005 789\n");
     EXPECT_TRUE(WaitFor([&] {
@@ -259,7 +269,7 @@ TEST(Win32Backtest, MergesByPeriodAsksBeforeReplacingAndRestoresThePreviousVersi
     }));
 
     // Forgotten only when the user says so; the previous version keeps it.
-    Click(window[BacktestControl::ForgetButton]);
+    PressButton(window, BacktestControl::ForgetButton);
     question = TheQuestion(window, L"删除", L"取消");
     EXPECT_NE(question.text.find("要删除保存的 5 期历史吗？"), std::string::npos) << question.text;
     Click(question.yes);
@@ -284,7 +294,7 @@ TEST(Win32Backtest, ExportsTheKeptHistoryThroughTheSaveDialog) {
 
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "saved" : "cancelled");
-        Click(window[BacktestControl::ExportButton]);
+        PressButton(window, BacktestControl::ExportButton);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (dialog = window.MessageBoxWindow()) != nullptr; })) << "no save dialog";
         EXPECT_EQ(Narrow(TextOf(dialog)), "导出历史");
