@@ -53,7 +53,8 @@ TEST(QtKeptFiles, AFolderThatCannotBeMadeFailsTheWriteAndKeepsNothingHalf) {
 
 // A child process saves the new history over the old one and is killed after a
 // delay that walks through the whole save, from before its first byte to after
-// its rename. Each time, what is kept must read back as the old history or the new.
+// its rename, the last one let finish. Each time, what is kept must read back as
+// the old history or the new.
 TEST(QtKeptFiles, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewHistory) {
     QTemporaryDir folder;
     const QString path = folder.path();
@@ -84,7 +85,9 @@ TEST(QtKeptFiles, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewHistory) {
         const qint64 delay_ns = save_ns * 3 / 2 * kill_at / kKills;
         timespec pause{static_cast<time_t>(delay_ns / 1000000000), static_cast<long>(delay_ns % 1000000000)};
         nanosleep(&pause, nullptr);
-        kill(child, SIGKILL);
+        // The last child is let finish: on a loaded machine the schedule alone
+        // may never reach past the rename.
+        if (kill_at < kKills) kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
 
