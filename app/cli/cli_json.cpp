@@ -69,7 +69,8 @@ Json ByKind(Value value) {
     return json;
 }
 
-std::string DigitsText(const history::Digits& digits) {
+// A draw as JSON writes it: "123", the three digits together.
+std::string JsonDigits(const history::Digits& digits) {
     std::string text;
     for (const std::uint8_t digit : digits) text += static_cast<char>('0' + digit);
     return text;
@@ -93,9 +94,9 @@ std::string BacktestJson(const backtest::Result& result, const std::vector<histo
     for (const backtest::Row& row : result.rows) {
         Json object;
         object["period"] = row.period;
-        object["draw"] = DigitsText(row.draw);
+        object["draw"] = JsonDigits(row.draw);
         object["line"] = row.line;
-        object["next"] = DigitsText(row.next);
+        object["next"] = JsonDigits(row.next);
         object["kept"] = row.kept;
         object["chance"] = row.chance_permille / 1000.0;
         if (broken) object["broken"] = row.broken;
@@ -157,7 +158,7 @@ std::string KeptJson(const std::string& file, const history::History& history) {
     for (const history::Draw& draw : history.draws) {
         Json object;
         object["period"] = draw.period.empty() ? Json(nullptr) : Json(draw.period);
-        object["draw"] = DigitsText(draw.digits);
+        object["draw"] = JsonDigits(draw.digits);
         draws.push_back(std::move(object));
     }
     Json json;
