@@ -85,7 +85,7 @@ std::string BetsJson(const std::string& line, const Bets::Split& split, const Be
     json["straight"] = BetList(lists.straight);
     json["group3"] = BetList(lists.group3);
     json["group6"] = BetList(lists.group6);
-    json["chance"] = (1000 - Bets::TouchingCount(split)) / 1000.0;
+    json["chance"] = Bets::KeptCount(split) / 1000.0;
     return Line(json);
 }
 

@@ -74,7 +74,8 @@ std::string ListText(std::string_view kind, const std::vector<Bets::Bet>& bets) 
 }
 
 std::string ListsText(const Bets::BetLists& lists) {
-    return ListText("直选", lists.straight) + ListText("组三", lists.group3) + ListText("组六", lists.group6);
+    return ListText(KindName(Bets::Kind::Straight), lists.straight) +
+           ListText(KindName(Bets::Kind::Group3), lists.group3) + ListText(KindName(Bets::Kind::Group6), lists.group6);
 }
 
 std::string BetsText(const std::string& line, const Bets::Split& split, const Bets::BetLists& lists) {
