@@ -1,7 +1,8 @@
 // The command-line program duanzu-cli (duanzu-cli.exe on Windows): the cut-group
-// line of a draw, the bet list of a line and the back-test of a history file, with
-// the engine and the words of the windows (app/cli). Here its arguments come in and
-// its output goes out, as each system has them.
+// line of a draw, the bet list of a line or a plan, the back-test of a history and
+// its charts, and the kept history the windows share, with the engine and the words
+// of the windows (app/cli). Here its arguments come in and its output goes out, as
+// each system has them.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -15,7 +16,7 @@
 
 #include "app/cli/cli.h"
 #ifdef _WIN32
-#include "app/cli/cli_files.h"
+#include "adapters/win32/wide_text.h"
 #endif
 
 #ifdef _WIN32

@@ -34,8 +34,10 @@ constexpr double kLegendHeight = 18;
 constexpr double kRecordTop = kTop + kLegendHeight + 4;
 constexpr double kRecordHeight = 24;
 constexpr double kRateTop = kRecordTop + kRecordHeight + 24;
-// A file's chart: this wide a row, this high.
+// A file's chart: this wide a row, this high, and at least this wide, so that the
+// legends of a short history fit.
 constexpr double kFilePitch = 8;
+constexpr double kMinFileWidth = 480;
 constexpr double kBacktestHeight = 260;
 constexpr double kTrendHeight = 420;
 
@@ -260,7 +262,7 @@ void DrawBacktest(canvas::Canvas& canvas, const backtest::Result& result, const 
 }
 
 Size WholeBacktestSize(std::size_t rows) {
-    return {kLeft + kRight + kFilePitch * static_cast<double>(std::max<std::size_t>(rows, 1)), kBacktestHeight};
+    return {std::max(kMinFileWidth, kLeft + kRight + kFilePitch * static_cast<double>(rows)), kBacktestHeight};
 }
 
 void DrawTrend(canvas::Canvas& canvas, const history::History& history, const View& view, Size size) {
@@ -317,7 +319,7 @@ void DrawTrend(canvas::Canvas& canvas, const history::History& history, const Vi
 }
 
 Size WholeTrendSize(std::size_t draws) {
-    return {kLeft + kRight + kFilePitch * 2 * static_cast<double>(std::max<std::size_t>(draws, 1)), kTrendHeight};
+    return {std::max(kMinFileWidth, kLeft + kRight + kFilePitch * 2 * static_cast<double>(draws)), kTrendHeight};
 }
 
 std::string RowName(const backtest::Row& row, std::size_t index) { return NameOf(row.period, index); }

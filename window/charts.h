@@ -51,7 +51,8 @@ std::optional<std::size_t> RowAt(const View& view, double width, double x);
 // gives and its exact 95 % band behind it. `result`'s rows in `view` only.
 void DrawBacktest(canvas::Canvas& canvas, const backtest::Result& result, const View& view, Size size);
 
-// Every row of `result` in a file: the record and rate as above, `width` wide.
+// The size of a file holding every row of `result`: the record and rate as above,
+// a fixed width a row, never narrower than its legend.
 Size WholeBacktestSize(std::size_t rows);
 
 // For each position (百位, 十位, 个位) a grid of periods × digits with the drawn

@@ -297,7 +297,7 @@ Outcome KeptHistory::Keep(const history::History& incoming, std::optional<std::u
         return Refused{"没有保存：" + FaultReason(*fault) + "保存的历史没有改变。"};
     }
     files.Write(present, std::get<std::string>(text));
-    return Done{std::move(sentence), After(merged.history), true};
+    return Done{std::move(sentence), After(merged.history), true, merged.added};
 }
 
 Outcome KeptHistory::Restore(std::optional<std::uint32_t> consent) {

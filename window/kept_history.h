@@ -78,6 +78,7 @@ struct Done {
     std::string sentence;
     Status status;
     bool changed = false;
+    std::size_t added = 0;  // Keep: the draws of periods that were not kept before
 };
 
 // Refused: nothing changed, and why.

@@ -9,12 +9,24 @@ namespace {
 
 using canvas::Ink;
 
-// A coordinate with at most two decimals, "12.5", in any locale.
+// A coordinate with at most two decimals, "12.5", in any locale and never with an
+// exponent. Worked in whole hundredths: the page's C++ library (Emscripten's libc++)
+// has no std::to_chars for floating point.
 std::string Number(double value) {
-    const double rounded = std::round(value * 100) / 100;
+    const long long hundredths = std::llround(value * 100);
+    const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                        : static_cast<unsigned long long>(hundredths);
     std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), rounded == 0 ? 0.0 : rounded);
-    return {text.data(), result.ptr};
+    char* end = text.data();
+    if (hundredths < 0) *end++ = '-';
+    end = std::to_chars(end, text.data() + text.size() - 3, magnitude / 100).ptr;
+    const auto fraction = static_cast<unsigned>(magnitude % 100);
+    if (fraction != 0) {
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
+    }
+    return {text.data(), end};
 }
 
 std::string Colour(Ink ink) {

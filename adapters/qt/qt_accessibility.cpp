@@ -1,10 +1,12 @@
-// The Qt windows' accessible interfaces for windows and notes.
+// The Qt windows' accessible interfaces for windows, notes and charts.
 #include "adapters/qt/qt_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QWidget>
+
+#include "adapters/qt/qt_chart.h"
 
 namespace {
 
@@ -61,15 +63,28 @@ class NoteAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     const QLabel& Note() const { return *static_cast<const QLabel*>(widget()); }
 };
 
+// A chart as assistive technology sees it: a chart named by the table, described
+// by the text its form gives it (what it shows, and how to move through it).
+class ChartAccessible : public QAccessibleWidget {
+  public:
+    explicit ChartAccessible(QtChart* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Description) return static_cast<const QtChart*>(widget())->Text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 // The windows of the tables as assistive technology sees them: a window (AT-SPI role
 // "frame") named by its caption, for Qt publishes a plain top-level QWidget as a
-// filler, which screen readers do not announce as a window; and the notes.
+// filler, which screen readers do not announce as a window; the notes and charts.
 QAccessibleInterface* TableAccessible(const QString& class_name, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (class_name == QLatin1String("QLabel") && widget->property(kNote).toBool()) {
         return new NoteAccessible(static_cast<QLabel*>(widget));
     }
+    if (class_name == QLatin1String("QtChart")) return new ChartAccessible(static_cast<QtChart*>(widget));
     if (class_name != QLatin1String("QWidget")) return nullptr;
     if (!widget->isWindow() || !widget->property(kTableWindow).toBool()) return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);

@@ -1,5 +1,5 @@
 // What the Qt windows tell assistive technology beyond what Qt publishes by itself:
-// the windows of the tables as windows, and notes read through their text.
+// the windows of the tables as windows, notes read through their text, and charts.
 #pragma once
 
 class QLabel;
@@ -8,7 +8,8 @@ class QWidget;
 
 // Publishes `window` as a window (AT-SPI role "frame") named by its caption, and
 // `note` as a note whose text is read through the text interface. Both take effect
-// once InstallTableAccessibility has run.
+// once InstallTableAccessibility has run, which also publishes every QtChart as a
+// chart (AT-SPI role "chart") described by its text.
 void MarkTableWindow(QWidget& window);
 void MarkNote(QLabel& note);
 

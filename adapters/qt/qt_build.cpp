@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "adapters/qt/qt_accessibility.h"
+#include "adapters/qt/qt_chart.h"
 #include "adapters/qt/qt_files.h"
 #include "adapters/qt/qt_table.h"
 #include "adapters/qt/qt_text.h"
@@ -125,11 +126,12 @@ void QtUi::NameControls() {
         QWidget& widget = Widget(row.id);
         if (!row.accessible.name.empty()) widget.setAccessibleName(FromUtf8(row.accessible.name));
         if (!row.accessible.description.empty()) widget.setAccessibleDescription(FromUtf8(row.accessible.description));
-        // A list that the table names only by its label takes the label's caption:
-        // Qt names a box after its label by itself, a list not.
+        // A list or table that the table names only by its label takes the label's
+        // caption: Qt names a box after its label by itself, a list or table not.
         if (row.accessible.label_for) {
             const ControlLayout& named = Layout().Row(*row.accessible.label_for);
-            if (named.kind == ControlKind::List && named.accessible.name.empty()) {
+            if ((named.kind == ControlKind::List || named.kind == ControlKind::Table) &&
+                named.accessible.name.empty()) {
                 Widget(named.id).setAccessibleName(FromUtf8(row.caption));
             }
         }
@@ -173,8 +175,10 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
         case ControlKind::Note: {
             auto* label = new QLabel(window_.get());
             label->setTextFormat(Qt::PlainText);
-            label->setText(caption);
             if (row.kind == ControlKind::Note) {
+                // Marked before its first text: with assistive technology active, setting
+                // a text makes Qt build the label's accessible interface, once for good.
+                MarkNote(*label);
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 // Not selectable: a selectable label reports each change of its text to
@@ -182,8 +186,8 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
                 // blanks for the old text, beside the one report of a live note
                 // (SetControlText).
                 label->setFocusPolicy(Qt::NoFocus);
-                MarkNote(*label);
             }
+            label->setText(caption);
             widget = label;
             break;
         }
@@ -230,11 +234,26 @@ QWidget* QtUi::CreateControl(const ControlLayout& row) {
         case ControlKind::TextArea: {
             auto* area = new QPlainTextEdit(window_.get());
             area->setTabChangesFocus(true);  // Tab goes round the focus cycle
+            // Each line is one draw or one condition, and shows as one: long lines
+            // scroll sideways. Wrapping would also lay a pasted line of a megabyte
+            // out in quadratic time.
+            area->setLineWrapMode(QPlainTextEdit::NoWrap);
             area->setPlainText(caption);
             if (row.raises == Event::Drop && row.files != nullptr) {
                 AcceptFileDrops(*area, [this, id = row.id](const QString& path) { TakeDrop(id, path); });
             }
             widget = area;
+            break;
+        }
+        case ControlKind::Chart: {
+            const ControlId id = row.id;
+            auto* chart = new QtChart(
+                window_.get(),
+                [this, id](canvas::Canvas& canvas, double width, double height) {
+                    DeliverPaint(id, canvas, width, height);
+                },
+                [this, id](const ChartInput& input) { DeliverChartInput(id, input); });
+            widget = chart;
             break;
         }
         case ControlKind::MenuItem: break;  // CreateMenuItem

@@ -25,6 +25,7 @@
 #include <stdexcept>
 
 #include "adapters/qt/qt_accessibility.h"
+#include "adapters/qt/qt_chart.h"
 #include "adapters/qt/qt_files.h"
 #include "adapters/qt/qt_kept_files.h"
 #include "adapters/qt/qt_table.h"
@@ -81,6 +82,9 @@ void QtUi::ConnectEvents() {
         } else if (row.kind == ControlKind::TextBox) {
             QObject::connect(&LineEditOf(id), &QLineEdit::textChanged, &LineEditOf(id),
                              [this, id] { Deliver(id, Event::Change); });
+        } else if (row.kind == ControlKind::TextArea && row.raises == Event::Change) {
+            auto* area = static_cast<QPlainTextEdit*>(&Widget(id));
+            QObject::connect(area, &QPlainTextEdit::textChanged, area, [this, id] { Deliver(id, Event::Change); });
         } else if (row.kind == ControlKind::Button) {
             auto* button = static_cast<QAbstractButton*>(&Widget(id));
             QObject::connect(button, &QAbstractButton::clicked, button, [this, id] { Deliver(id, Event::Click); });
@@ -136,6 +140,7 @@ std::string QtUi::ControlText(ControlId control) const {
         case ControlKind::TextBox: return LineEditOf(control).text().toStdString();
         case ControlKind::TextArea: return static_cast<QPlainTextEdit&>(Widget(control)).toPlainText().toStdString();
         case ControlKind::Button: return static_cast<QAbstractButton&>(Widget(control)).text().toStdString();
+        case ControlKind::Chart: return static_cast<QtChart&>(Widget(control)).Text().toStdString();
         default: return static_cast<QLabel&>(Widget(control)).text().toStdString();
     }
 }
@@ -145,6 +150,7 @@ void QtUi::SetControlText(ControlId control, std::string_view text) {
         case ControlKind::TextBox: LineEditOf(control).setText(FromUtf8(text)); break;
         case ControlKind::TextArea: static_cast<QPlainTextEdit&>(Widget(control)).setPlainText(FromUtf8(text)); break;
         case ControlKind::Button: static_cast<QAbstractButton&>(Widget(control)).setText(FromUtf8(text)); break;
+        case ControlKind::Chart: static_cast<QtChart&>(Widget(control)).SetText(FromUtf8(text)); break;
         default: {
             auto& label = static_cast<QLabel&>(Widget(control));
             const QString before = label.text();
@@ -162,6 +168,8 @@ void QtUi::SetListItems(ControlId list, const std::vector<std::string>& items) {
     static_cast<RowsModel*>(view.model())->SetRows(items);
     view.scrollToTop();
 }
+
+void QtUi::RedrawChart(ControlId chart) { Widget(chart).update(); }
 
 bool QtUi::Ask(std::string_view question, std::string_view title, std::string_view yes, std::string_view no) {
     InstallQtChineseTexts();

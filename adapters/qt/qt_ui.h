@@ -59,6 +59,8 @@ class QtUi : public UiOps, private QAccessible::ActivationObserver {
     std::string ControlText(ControlId control) const override;
     void SetControlText(ControlId control, std::string_view text) override;
     void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    // Qt paints the chart again (QWidget::update) once the event loop runs.
+    void RedrawChart(ControlId chart) override;
     void MoveFocus(ControlId control) override;
     void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
@@ -69,9 +71,11 @@ class QtUi : public UiOps, private QAccessible::ActivationObserver {
     void ChainFocusOrder();
     void TieLabelsToTheirControls();
     // Every event a control raises goes to UiOps::Deliver: a box's
-    // QLineEdit::textChanged (typed, deleted, pasted or set by the program), a
+    // QLineEdit::textChanged and a text area's QPlainTextEdit::textChanged where its
+    // row raises Event::Change (typed, deleted, pasted or set by the program), a
     // button's QAbstractButton::clicked (mouse or keyboard) and a menu entry's
-    // QAction::triggered.
+    // QAction::triggered. A chart's paints and moves go to it as they come
+    // (CreateControl).
     void ConnectEvents();
     // The table's accessible names and descriptions on the controls.
     void NameControls();

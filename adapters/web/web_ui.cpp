@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "adapters/web/web_canvas.h"
 #include "adapters/web/web_kept_files.h"
 
 namespace {
@@ -25,7 +26,7 @@ EM_JS(void, PageCreateWindow,
 EM_JS(void, PageDestroyWindow, (WebUi * ui), { Module.ui.destroyWindow(ui); });
 
 // One control of kind `kind` ("label", "textbox", "button", "note", "list",
-// "textarea", "table") named `name` at `left`, `top` in the client area; `width`
+// "textarea", "table", "chart") named `name` at `left`, `top` in the client area; `width`
 // and `height` of 0 leave its size to its caption. `focus_order` 0 keeps it out of the focus cycle; `raises` is
 // the event code the page reports for it.
 EM_JS(void, PageCreateControl,
@@ -86,6 +87,9 @@ EM_JS(void, PageSetText, (WebUi * ui, int control, const char* text, int size),
 EM_JS(void, PageSetItems, (WebUi * ui, int control, const char* lines, int size, int count),
       { Module.ui.setItems(ui, control, HEAPU8.subarray(lines, lines + size), count); });
 
+// The chart is drawn afresh in the page's next frame (DispatchPaint).
+EM_JS(void, PageRedraw, (WebUi * ui, int control), { Module.ui.redraw(ui, control); });
+
 // 1 when the control has the keyboard focus afterwards.
 EM_JS(int, PageFocus, (WebUi * ui, int control), { return Module.ui.focus(ui, control) ? 1 : 0; });
 
@@ -131,6 +135,7 @@ const char* KindName(ControlKind kind) {
         case ControlKind::MenuItem: return "menuitem";
         case ControlKind::TextArea: return "textarea";
         case ControlKind::Table: return "table";
+        case ControlKind::Chart: return "chart";
     }
     return "label";
 }
@@ -168,6 +173,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void DispatchEvent(WebUi* ui, int control, int e
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void DispatchKeptFilesChanged(WebUi* ui) { ui->OnKeptFilesChanged(); }
+
+// Called by the page (windows.js) in the event queue's turn, once it has made the
+// chart's canvas ready, and for a key or pointer move on a chart.
+extern "C" EMSCRIPTEN_KEEPALIVE void DispatchPaint(WebUi* ui, int control, double width, double height) {
+    ui->OnPagePaint(control, width, height);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void DispatchChartInput(WebUi* ui, int control, int kind, double x, double width) {
+    ui->OnPageChartInput(control, kind, x, width);
+}
 
 WebUi::WebUi(const WindowLayout& layout, WebUi* owner) : UiOps(layout), owner_(owner) {
     CreateWindow();
@@ -244,25 +259,46 @@ void WebUi::CopyToClipboard(std::string_view text) {
     }
 }
 
-void WebUi::OnPageEvent(int control, int event) {
-    if (control < 0 || !Layout().Has(ControlId::AtIndex(static_cast<std::size_t>(control)))) return;
+template <typename Step>
+void WebUi::AsPageEvent(const char* what, Step step) {
     if (page_events != 0) {
-        PageReportFault("an event reached the window while another was under way");
+        PageReportFault(what);
         return;
     }
     ++page_events;
-    Deliver(ControlId::AtIndex(static_cast<std::size_t>(control)), static_cast<Event>(event));
+    step();
     --page_events;
 }
 
+void WebUi::OnPageEvent(int control, int event) {
+    if (control < 0 || !Layout().Has(ControlId::AtIndex(static_cast<std::size_t>(control)))) return;
+    AsPageEvent("an event reached the window while another was under way",
+                [&] { Deliver(ControlId::AtIndex(static_cast<std::size_t>(control)), static_cast<Event>(event)); });
+}
+
 void WebUi::OnKeptFilesChanged() {
-    if (page_events != 0) {
-        PageReportFault("the kept files' news reached a window while an event was under way");
+    AsPageEvent("the kept files' news reached a window while an event was under way",
+                [&] { DeliverKeptFilesChanged(); });
+}
+
+void WebUi::OnPagePaint(int control, double width, double height) {
+    const ControlId chart = ControlId::AtIndex(static_cast<std::size_t>(control));
+    if (control < 0 || !Layout().Has(chart) || Layout().Row(chart).kind != ControlKind::Chart) return;
+    AsPageEvent("a chart was painted while an event was under way", [&] {
+        WebCanvas canvas;
+        DeliverPaint(chart, canvas, width, height);
+    });
+}
+
+void WebUi::OnPageChartInput(int control, int kind, double x, double width) {
+    const ControlId chart = ControlId::AtIndex(static_cast<std::size_t>(control));
+    if (control < 0 || !Layout().Has(chart) || Layout().Row(chart).kind != ControlKind::Chart) return;
+    if (kind < static_cast<int>(ChartInput::Kind::Previous) || kind > static_cast<int>(ChartInput::Kind::PointerGone)) {
         return;
     }
-    ++page_events;
-    DeliverKeptFilesChanged();
-    --page_events;
+    AsPageEvent("a chart's key or pointer reached the window while an event was under way", [&] {
+        DeliverChartInput(chart, {static_cast<ChartInput::Kind>(kind), x, width});
+    });
 }
 
 KeptFiles& WebUi::Kept() {
@@ -283,11 +319,16 @@ std::string WebUi::ControlText(ControlId control) const {
     return text;
 }
 
+bool WebUi::ReportsChanges(ControlId control) const {
+    const ControlLayout& row = Layout().Row(control);
+    return row.kind == ControlKind::TextBox || (row.kind == ControlKind::TextArea && row.raises == Event::Change);
+}
+
 void WebUi::SetControlText(ControlId control, std::string_view text) {
-    const bool box = Layout().Row(control).kind == ControlKind::TextBox;
-    if (box && ControlText(control) == text) return;
+    const bool reports = ReportsChanges(control);
+    if (reports && ControlText(control) == text) return;
     PageSetText(this, IndexOf(control), text.data(), Size(text));
-    if (box) Deliver(control, Event::Change);
+    if (reports) Deliver(control, Event::Change);
 }
 
 void WebUi::SetListItems(ControlId list, const std::vector<std::string>& items) {
@@ -302,6 +343,8 @@ void WebUi::SetListItems(ControlId list, const std::vector<std::string>& items) 
     // The count goes beside the text, which ends without a line break.
     PageSetItems(this, IndexOf(list), lines.data(), size > 0 ? Size(lines) - 1 : 0, static_cast<int>(items.size()));
 }
+
+void WebUi::RedrawChart(ControlId chart) { PageRedraw(this, IndexOf(chart)); }
 
 void WebUi::MoveFocus(ControlId control) {
     if (PageFocus(this, IndexOf(control)) == 0) {

@@ -5,7 +5,11 @@
 // operation through EM_JS, naming the window by its WebUi pointer. The page
 // reports a box's `input` event (with an input method, the end of its
 // composition), a button's `click` and a menu entry's key or button back through the
-// exported function DispatchEvent with that pointer, one event at a time. The DOM
+// exported function DispatchEvent with that pointer, one event at a time. A chart
+// is a <canvas>: the page asks for its picture (DispatchPaint) in the event queue's
+// turn, once a frame at most, and hands its keys and pointer moves in
+// (DispatchChartInput); the picture's calls become the canvas's 2D-context calls
+// (web_canvas.cpp). The DOM
 // reports no change that a script makes, so SetControlText delivers the change
 // itself, inside the step that set the text, when the text really changed (as Qt's
 // QLineEdit::textChanged does). A modal box and a copy to the clipboard wait for the
@@ -68,11 +72,20 @@ class WebUi : public UiOps {
     void OnPageEvent(int control, int event);
     // Another tab changed the kept files: an event of the page's queue like the others.
     void OnKeptFilesChanged();
+    // The page paints the chart at `control` now, `width` × `height` of its CSS pixels,
+    // on the canvas context it has made ready for it (scaled to the device's pixels).
+    void OnPagePaint(int control, double width, double height);
+    // A key on the focused chart, or the pointer over it, as ChartInput::Kind `kind`
+    // (`x` and `width` in the chart's CSS pixels for the pointer).
+    void OnPageChartInput(int control, int kind, double x, double width);
 
   protected:
     std::string ControlText(ControlId control) const override;
     void SetControlText(ControlId control, std::string_view text) override;
     void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    // The page draws the chart afresh in its next frame, requests of the same frame
+    // taken together.
+    void RedrawChart(ControlId chart) override;
     void MoveFocus(ControlId control) override;
     void ShowBox(std::string_view text, std::string_view title, BoxIcon icon) override;
 
@@ -84,6 +97,11 @@ class WebUi : public UiOps {
     // A label names the control it is for where the table gives that control no
     // name of its own.
     void TieLabelsToTheirControls();
+    // Runs `step` as one of the page's events: never two at once (see OnPageEvent).
+    template <typename Step>
+    void AsPageEvent(const char* what, Step step);
+    // Whether setting the control's text reports its change, as a text box's does.
+    bool ReportsChanges(ControlId control) const;
 
     WebUi* owner_;
     std::map<const WindowLayout*, std::unique_ptr<WebUi>> opened_;

@@ -1,4 +1,4 @@
-// duanzu-cli's reading of history files and standard input.
+// duanzu-cli's reading of input files and standard input, and writing of files.
 #include "app/cli/cli_files.h"
 
 #ifdef _WIN32
@@ -6,6 +6,15 @@
 
 #include <fcntl.h>
 #include <io.h>
+
+#include <stdexcept>
+
+#include "adapters/win32/wide_text.h"
+#include "adapters/win32/win32_files.h"
+#else
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
 #endif
 #include <sys/stat.h>
 
@@ -19,24 +28,6 @@
 #include "window/excerpt.h"
 
 #ifdef _WIN32
-
-std::wstring Widen(std::string_view narrow) {
-    if (narrow.empty()) return {};
-    const int length = static_cast<int>(narrow.size());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, narrow.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, narrow.data(), length, wide.data(), units);
-    return wide;
-}
-
-std::string Narrow(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int length = static_cast<int>(wide.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, narrow.data(), bytes, nullptr, nullptr);
-    return narrow;
-}
 
 namespace {
 
@@ -123,11 +114,55 @@ std::variant<std::string, Outcome> ReadLimited(std::FILE* file, const std::strin
 
 }  // namespace
 
-std::variant<std::string, Outcome> ReadHistoryBytes(const std::string& name) {
+std::variant<std::string, Outcome> ReadInputBytes(const std::string& name) {
     if (name == "-") return ReadLimited(StandardInput(), name);
     std::FILE* file = OpenFile(name);
     if (file == nullptr) return BadInput(UnreadableSentence(name, errno));
     auto bytes = ReadLimited(file, name);
     std::fclose(file);
     return bytes;
+}
+
+namespace {
+
+// The folder the file `name` lies in: "." for a bare name.
+std::string FolderOf(const std::string& name) {
+#ifdef _WIN32
+    const std::size_t slash = name.find_last_of("/\\");
+#else
+    const std::size_t slash = name.find_last_of('/');
+#endif
+    if (slash == std::string::npos) return ".";
+    return name.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string NotWritten(const std::string& name, std::string_view reason) {
+    return "无法写出文件“" + Excerpt(name, std::string::npos) + "”：" + std::string(reason) + "。";
+}
+
+}  // namespace
+
+std::optional<std::string> WriteWhole(const std::string& name, std::string_view bytes) {
+    // Looked at first, so that these two say why in the same words on every system.
+    if (IsFolder(name)) return NotWritten(name, "这是文件夹，不是文件");
+    if (!IsFolder(FolderOf(name))) return NotWritten(name, "没有这个文件夹");
+#ifdef _WIN32
+    try {
+        ReplaceWhole(Widen(name), bytes);
+    } catch (const std::runtime_error& error) {
+        return std::string(error.what());  // with the system's own reason
+    }
+#else
+    // The name as the bytes the command line gave, whatever the locale.
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(name)));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return NotWritten(name, file.error() == QFileDevice::PermissionsError ? "没有写入的权限" : "无法新建文件");
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(bytes.data(), size) != size || !file.commit()) {
+        file.cancelWriting();
+        return NotWritten(name, "写入出错（磁盘已满？）");
+    }
+#endif
+    return std::nullopt;
 }

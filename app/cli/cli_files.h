@@ -1,20 +1,22 @@
-// How duanzu-cli reads a history: a file by its name, whatever its characters, or
-// standard input, never more than a history may hold.
+// How duanzu-cli reads its input and writes its chart files: a file by its name,
+// whatever its characters, or standard input, never more than a history may hold;
+// a file written whole or not at all.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "app/cli/cli.h"
 
-#ifdef _WIN32
-// UTF-8 and the UTF-16 of Windows' own functions.
-std::wstring Widen(std::string_view narrow);
-std::string Narrow(std::wstring_view wide);
-#endif
-
-// The bytes of a history file, or of standard input for "-": at most
+// The bytes of a history or plan file, or of standard input for "-": at most
 // history::kMaxTextBytes + 1 of them, so that a larger one is told without being
 // read. A failed run, with the sentence that says why, when it cannot be read.
-std::variant<std::string, Outcome> ReadHistoryBytes(const std::string& name);
+std::variant<std::string, Outcome> ReadInputBytes(const std::string& name);
+
+// Writes `bytes` to the file `name` in one step: to a temporary file beside it, then
+// renamed over it, so that a failure or a kill leaves the file as it was and no
+// half-written one. The sentence that says why, naming the file, when it cannot be
+// written.
+std::optional<std::string> WriteWhole(const std::string& name, std::string_view bytes);

@@ -60,6 +60,15 @@ std::string_view ReasonName(history::SkipReason reason) {
     return "not_a_draw";
 }
 
+// {"straight": …, "group3": …, "group6": …}: one value for each kind of bet.
+template <typename Value>
+Json ByKind(Value value) {
+    constexpr std::string_view kKeys[] = {"straight", "group3", "group6"};
+    Json json;
+    for (const Bets::Kind kind : Bets::kKinds) json[std::string(kKeys[static_cast<std::size_t>(kind)])] = value(kind);
+    return json;
+}
+
 std::string DigitsText(const history::Digits& digits) {
     std::string text;
     for (const std::uint8_t digit : digits) text += static_cast<char>('0' + digit);
@@ -79,7 +88,7 @@ std::string BetsJson(const std::string& line, const Bets::Split& split, const Be
     return Line(json);
 }
 
-std::string BacktestJson(const backtest::Result& result, const std::vector<history::Skipped>& skipped) {
+std::string BacktestJson(const backtest::Result& result, const std::vector<history::Skipped>& skipped, bool broken) {
     Json rows = Json::array();
     for (const backtest::Row& row : result.rows) {
         Json object;
@@ -89,6 +98,7 @@ std::string BacktestJson(const backtest::Result& result, const std::vector<histo
         object["next"] = DigitsText(row.next);
         object["kept"] = row.kept;
         object["chance"] = row.chance_permille / 1000.0;
+        if (broken) object["broken"] = row.broken;
         rows.push_back(std::move(object));
     }
     Json lines = Json::array();
@@ -113,5 +123,45 @@ std::string BacktestJson(const backtest::Result& result, const std::vector<histo
     json["verdict"] = VerdictName(summary.chance.verdict);
     json["coming"] = result.coming ? Json(result.coming->line) : Json(nullptr);
     json["warnings"] = Warnings(result, skipped);
+    return Line(json);
+}
+
+std::string PlanJson(const plan::Plan& plan, const plan::Figures& figures) {
+    Json conditions = Json::array();
+    for (std::size_t i = 0; i < plan.conditions.size() && i < figures.conditions.size(); ++i) {
+        Json object;
+        object["line"] = plan.conditions[i].line;
+        object["text"] = plan.conditions[i].text;
+        object["keeps"] = figures.conditions[i].keeps;
+        object["costs"] = figures.conditions[i].costs;
+        conditions.push_back(std::move(object));
+    }
+    const auto figures_of = [&](Bets::Kind kind) -> const plan::KindFigures& {
+        return figures.kinds.at(static_cast<std::size_t>(kind));
+    };
+    Json json;
+    json["conditions"] = std::move(conditions);
+    json["tolerance"] = plan.tolerance;
+    json["straight"] = BetList(figures.lists.straight);
+    json["group3"] = BetList(figures.lists.group3);
+    json["group6"] = BetList(figures.lists.group6);
+    json["counts"] = ByKind([&](Bets::Kind kind) { return figures_of(kind).count; });
+    json["chance"] = ByKind([&](Bets::Kind kind) { return figures_of(kind).chance; });
+    json["cost"] = ByKind([&](Bets::Kind kind) { return figures_of(kind).cost; });
+    json["return"] = ByKind([](Bets::Kind kind) { return Bets::ExpectedReturn(kind); });
+    return Line(json);
+}
+
+std::string KeptJson(const std::string& file, const history::History& history) {
+    Json draws = Json::array();
+    for (const history::Draw& draw : history.draws) {
+        Json object;
+        object["period"] = draw.period.empty() ? Json(nullptr) : Json(draw.period);
+        object["draw"] = DigitsText(draw.digits);
+        draws.push_back(std::move(object));
+    }
+    Json json;
+    json["file"] = file;
+    json["draws"] = std::move(draws);
     return Line(json);
 }

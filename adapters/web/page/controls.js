@@ -1,9 +1,11 @@
 // The controls the C++ side builds from its control tables: labels, boxes, buttons,
-// notes, text areas (lists and tables are in lists.js), an owned window's close box
+// notes, text areas (lists and tables are in lists.js, charts in charts.js), an
+// owned window's close box
 // and the menu entries below a window's frame, each reporting its events.
 import { changed, closeWindow, element, enqueue, report } from './windows.js';
 import { makeList, makeTable } from './lists.js';
 import { holdDropped, readFile } from './files.js';
+import { makeChart } from './charts.js';
 
 // The build this file belongs to (cmake/page_build.cmake), which page.js checks.
 export const build = '@DUANZU_BUILD@';
@@ -61,8 +63,12 @@ function makeNote(win, control, caption) {
   return element('div', 'note', caption);
 }
 
+// Event::Change of window/layout.h, as a control's row raises it.
+const kChange = 2;
+
 // A text area takes typed and pasted lines; Tab still goes round the focus cycle
-// (the page's Tab handler). One that takes files (ui.js's takeFiles) takes the first
+// (the page's Tab handler). One whose row raises a change reports each change of
+// its text as a text box does. One that takes files (ui.js's takeFiles) takes the first
 // file dropped on it: read in the event queue's turn, unless File.size is over its
 // limit, and held for the C++ side while the drop is delivered. On the others a file
 // is refused, so the browser does not open it in place of the page.
@@ -73,6 +79,10 @@ function makeTextArea(win, control, caption) {
   area.wrap = 'off';
   area.setAttribute('autocapitalize', 'off');
   area.setAttribute('autocorrect', 'off');
+  win.seen[control] = caption;
+  const change = () => { if (win.raises[control] === kChange) changed(win, control); };
+  area.addEventListener('input', (event) => { if (!event.isComposing) change(); });
+  area.addEventListener('compositionend', change);
   const carriesFile = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
   const limit = () => win.takes[control];
   area.addEventListener('dragover', (event) => {
@@ -95,7 +105,7 @@ function makeTextArea(win, control, caption) {
 
 // Each kind of control the tables name, by the C++ side's word for it.
 export const makers = { label: makeLabel, textbox: makeTextBox, button: makeButton, note: makeNote, list: makeList,
-  textarea: makeTextArea, table: makeTable };
+  textarea: makeTextArea, table: makeTable, chart: makeChart };
 
 // ---- Menu entries -----------------------------------------------------------
 

@@ -35,9 +35,10 @@ const kNoAnswer = 1000;  // milliseconds
 
 // Starts a download of `bytes` under `name` through a link to a Blob, which the
 // browser saves as it saves every download; the Blob's address is let go once the
-// browser has taken it.
+// browser has taken it. A picture goes as one, any other file as text.
 function download(name, bytes) {
-  const address = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
+  const type = name.endsWith('.svg') ? 'image/svg+xml' : 'text/plain;charset=utf-8';
+  const address = URL.createObjectURL(new Blob([bytes], { type }));
   const link = element('a', 'offscreen');
   link.href = address;
   link.download = name;

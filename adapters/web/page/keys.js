@@ -47,10 +47,12 @@ document.addEventListener('keydown', (event) => {
   focusBack(shown[(at + (event.shiftKey ? shown.length - 1 : 1)) % shown.length]);
 });
 
-// A press anywhere but on a box, a button or a list leaves the focus where it is,
-// as a click on a label or the window's background does on the desktop.
+// A press anywhere but on a box, a button, a list or a chart leaves the focus where
+// it is, as a click on a label or the window's background does on the desktop.
 document.addEventListener('mousedown', (event) => {
-  if (!(event.target instanceof Element) || !event.target.closest('input, textarea, button, .list, .table')) event.preventDefault();
+  if (!(event.target instanceof Element) || !event.target.closest('input, textarea, button, .list, .table, .chart')) {
+    event.preventDefault();
+  }
 });
 
 // Any key or press first finds a handler that waits for a box gone without closing.

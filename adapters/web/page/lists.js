@@ -1,6 +1,6 @@
 // The page's lists and tables: each draws only the rows in view, however many items
 // it holds, and reads its rows out of one text as they come into view.
-import { element } from './windows.js';
+import { element, touch } from './windows.js';
 
 // The build this file belongs to (cmake/page_build.cmake), which page.js checks.
 export const build = '@DUANZU_BUILD@';
@@ -39,6 +39,28 @@ function drawInView(state, height, make, draw) {
   return { first, shown };
 }
 
+// How the rows of `box`, `made` pixels high as its table lays it out, fit into it:
+// each `state.height` pixels tall (`rowHeight()`: taller under a finger), `view`
+// pixels of them in sight below the header (a table's, as tall as a row), and as
+// many rows as may show at once. The layout for fingers sizes the box itself: it is
+// followed as it changes, and its rows are drawn again by `redraw(box)`.
+function fitRows(box, state, made, rowHeight, header, redraw) {
+  const fit = () => {
+    state.height = rowHeight();
+    const inside = (box.clientHeight > 0 ? box.clientHeight : made - 2) - (header ? state.height : 0);
+    state.view = Math.max(state.height, inside);
+    state.visible = Math.ceil(state.view / state.height) + 1;
+  };
+  fit();
+  const refit = () => {
+    const before = [state.height, state.visible];
+    fit();
+    if (state.height !== before[0] || state.visible !== before[1]) redraw(box);
+  };
+  new ResizeObserver(() => { if (box.clientHeight > 0) refit(); }).observe(box);
+  touch.addEventListener('change', refit);
+}
+
 // Gives `state` the `count` items of `text`, scrolled to the first; `box` scrolls.
 function takeItems(box, state, text, count) {
   state.text = text;
@@ -68,7 +90,7 @@ function rowsByKey(event, page) {
 // The arrow keys, Page Up and Down, Home and End move the active row, which a screen
 // reader follows. A row finds its line when it is drawn, and a row drawn again
 // touches only what changed.
-const kRowHeight = 16;  // CSS pixels; page.css gives .list .row the same
+const listRowHeight = () => (touch.matches ? 28 : 16);  // CSS pixels; page.css gives .list .row the same
 const lists = new WeakMap();  // each list element's items and rows
 
 export function makeList(win, control, caption, width, height) {
@@ -76,15 +98,20 @@ export function makeList(win, control, caption, width, height) {
   list.setAttribute('role', 'listbox');
   const rows = element('div', 'rows');
   list.append(rows);
-  const view = Math.max(kRowHeight, height - 2);  // inside its border
-  lists.set(list, { text: '', count: 0, starts: [0], active: -1, top: 0, view, rows, pool: [],
-    visible: Math.ceil(view / kRowHeight) + 1 });
+  const state = { text: '', count: 0, starts: [0], active: -1, top: 0, rows, pool: [] };
+  lists.set(list, state);
+  fitRows(list, state, height, listRowHeight, false, () => {
+    // Rows of another height stand elsewhere: each is placed afresh.
+    state.rows.style.height = `${state.count * state.height}px`;
+    for (const drawn of state.pool) drawn.index = -1;
+    renderRows(list);
+  });
   list.addEventListener('scroll', () => followScroll(list), { passive: true });
   list.addEventListener('keydown', (event) => moveByKey(list, event));
   list.addEventListener('focus', () => {
     const state = lists.get(list);
     if (state.active < 0 && state.count > 0) {
-      setActiveRow(list, Math.min(Math.ceil(state.top / kRowHeight), state.count - 1));
+      setActiveRow(list, Math.min(Math.ceil(state.top / state.height), state.count - 1));
     }
   });
   rows.addEventListener('click', (event) => {
@@ -106,12 +133,12 @@ function makeRow(state) {
 
 function renderRows(list) {
   const state = lists.get(list);
-  const { count } = state;
-  drawInView(state, kRowHeight, makeRow, (drawn, index) => {
+  const { count, height } = state;
+  drawInView(state, height, makeRow, (drawn, index) => {
     if (drawn.index !== index) {
       drawn.index = index;
       drawn.row.id = `${list.id}-${index}`;
-      drawn.row.style.top = `${index * kRowHeight}px`;
+      drawn.row.style.top = `${index * height}px`;
       drawn.row.setAttribute('aria-posinset', String(index + 1));
     }
     const line = itemAt(state, index);
@@ -134,7 +161,7 @@ function setItems(list, text, count) {
   const state = lists.get(list);
   state.active = -1;
   list.removeAttribute('aria-activedescendant');
-  state.rows.style.height = `${count * kRowHeight}px`;
+  state.rows.style.height = `${count * state.height}px`;
   takeItems(list, state, text, count);
   renderRows(list);
 }
@@ -144,10 +171,10 @@ function setActiveRow(list, index) {
   const state = lists.get(list);
   if (index < 0 || index >= state.count) return;
   state.active = index;
-  const top = index * kRowHeight;
+  const top = index * state.height;
   let scroll = state.top;
   if (top < scroll) scroll = top;
-  else if (top + kRowHeight > scroll + state.view) scroll = top + kRowHeight - state.view;
+  else if (top + state.height > scroll + state.view) scroll = top + state.height - state.view;
   if (scroll !== state.top) {
     state.top = scroll;
     list.scrollTop = scroll;
@@ -158,7 +185,7 @@ function setActiveRow(list, index) {
 
 function moveByKey(list, event) {
   const state = lists.get(list);
-  const step = rowsByKey(event, Math.max(1, Math.floor(state.view / kRowHeight) - 1));
+  const step = rowsByKey(event, Math.max(1, Math.floor(state.view / state.height) - 1));
   if (step === undefined || state.count === 0) return;
   setActiveRow(list, Math.max(0, Math.min(state.count - 1, state.active + step)));
 }
@@ -169,7 +196,8 @@ function moveByKey(list, event) {
 // standing for the rows above and one for those below. It says its row count and
 // each drawn row its index among them all, so a screen reader reads it as the whole
 // table. Each item is a row, its cells separated by tabs.
-const kTableRowHeight = 18;  // CSS pixels, each row and the header; page.css gives the same
+// CSS pixels, each row and the header; page.css gives the same.
+const tableRowHeight = () => (touch.matches ? 28 : 18);
 const tables = new WeakMap();  // each table box's items and rows
 
 export function makeTable(win, control, caption, width, height) {
@@ -200,9 +228,10 @@ export function makeTable(win, control, caption, width, height) {
   table.append(head, body);
   table.setAttribute('aria-rowcount', '1');
   box.append(table);
-  const view = Math.max(kTableRowHeight, height - 2 - kTableRowHeight);  // inside its border, below the header
-  tables.set(box, { table, columns: columns.length, text: '', count: 0, starts: [0], top: 0, view, body, above,
-    below, pool: [], visible: Math.ceil(view / kTableRowHeight) + 1 });
+  const state = { table, columns: columns.length, text: '', count: 0, starts: [0], top: 0, body, above, below,
+    pool: [] };
+  tables.set(box, state);
+  fitRows(box, state, height, tableRowHeight, true, renderTable);
   box.addEventListener('scroll', () => followScroll(box), { passive: true });
   box.addEventListener('keydown', (event) => scrollByKey(box, event));
   return box;
@@ -223,7 +252,7 @@ function makeTableRow(state) {
 
 function renderTable(box) {
   const state = tables.get(box);
-  const { first, shown } = drawInView(state, kTableRowHeight, makeTableRow, (drawn, index) => {
+  const { first, shown } = drawInView(state, state.height, makeTableRow, (drawn, index) => {
     if (drawn.index !== index) {
       drawn.index = index;
       drawn.row.setAttribute('aria-rowindex', String(index + 2));  // the header is row 1
@@ -238,10 +267,10 @@ function renderTable(box) {
     }
   });
   state.above.hidden = first === 0;
-  state.above.firstChild.style.height = `${first * kTableRowHeight}px`;
+  state.above.firstChild.style.height = `${first * state.height}px`;
   const after = Math.max(0, state.count - first - shown);
   state.below.hidden = after === 0;
-  state.below.firstChild.style.height = `${after * kTableRowHeight}px`;
+  state.below.firstChild.style.height = `${after * state.height}px`;
 }
 
 function setTableRows(box, text, count) {
@@ -255,10 +284,10 @@ function setTableRows(box, text, count) {
 // The arrow keys move a row, Page Up and Down a view, Home and End to either end.
 function scrollByKey(box, event) {
   const state = tables.get(box);
-  const step = rowsByKey(event, Math.max(1, Math.floor(state.view / kTableRowHeight) - 1));
+  const step = rowsByKey(event, Math.max(1, Math.floor(state.view / state.height) - 1));
   if (step === undefined) return;
   const most = box.scrollHeight - box.clientHeight;
-  box.scrollTop = Math.max(0, Math.min(most, box.scrollTop + step * kTableRowHeight));
+  box.scrollTop = Math.max(0, Math.min(most, box.scrollTop + step * state.height));
 }
 
 // ---- Either ------------------------------------------------------------------

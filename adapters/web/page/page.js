@@ -14,7 +14,8 @@ const kBuild = '@DUANZU_BUILD@';
 // The page's other scripts, ES modules that name their build as `build`; page.js
 // loads them itself, so that one of another build is found and said, not left to
 // break the page unseen.
-const kScripts = ['ui.js', 'windows.js', 'controls.js', 'lists.js', 'boxes.js', 'files.js', 'keys.js', 'kept.js'];
+const kScripts = ['ui.js', 'windows.js', 'controls.js', 'lists.js', 'charts.js', 'boxes.js', 'files.js', 'keys.js',
+  'kept.js'];
 
 // The module, with the DOM operations of ui.js as Module.ui; set once it has loaded.
 export const Module = {};

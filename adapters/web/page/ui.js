@@ -1,7 +1,8 @@
 // The operations the C++ side calls (EM_JS in web_ui.cpp), which page.js hands the
 // module as Module.ui: windows and their controls made, shown, read and written, the
-// boxes, questions and clipboard of boxes.js, the file dialog, dropped files and
-// downloads of files.js, and the kept files of kept.js.
+// charts' pictures of charts.js, the boxes, questions and clipboard of boxes.js, the
+// file dialog, dropped files and downloads of files.js, and the kept files of
+// kept.js.
 import { stop } from './page.js';
 import { active, activate, desk, element, captionBar, fitToWidth, touch, windows } from './windows.js';
 import { followScroll, named, showItems } from './lists.js';
@@ -10,6 +11,7 @@ import { fileOps, utf8 } from './files.js';
 import { closeBox, makeMenuItem, makers } from './controls.js';
 import { goRound } from './keys.js';
 import { keptOps } from './kept.js';
+import { draw, requestPaint } from './charts.js';
 
 // The build this file belongs to (cmake/page_build.cmake), which page.js checks.
 export const build = '@DUANZU_BUILD@';
@@ -30,6 +32,8 @@ export const ui = {
     if (!win.owner) document.title = caption;
     win.frame = element('div', 'window');
     win.frame.id = name;
+    // A window another owns is laid out for fingers on a touch screen (page.css).
+    if (win.owner) win.frame.classList.add('owned');
     win.frame.hidden = true;
     win.frame.setAttribute('role', 'group');
     win.frame.setAttribute('aria-labelledby', name + '-caption');
@@ -128,12 +132,18 @@ export const ui = {
       document.addEventListener('keydown', goRound);
     }
     if (win.owner) win.frame.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-    // A list hidden with its window may have lost its scroll position: its rows follow it.
-    for (const control of win.controls) followScroll(control);
+    // A list hidden with its window may have lost its scroll position: its rows follow
+    // it; a chart is painted afresh, as it was not while hidden.
+    for (const control of win.controls) {
+      followScroll(control);
+      if (control instanceof HTMLCanvasElement) requestPaint(control);
+    }
   },
 
+  // A chart's text is what a screen reader reads of it, its description.
   text(id, control) {
     const made = windows.get(id).controls[control];
+    if (made instanceof HTMLCanvasElement) return made.getAttribute('aria-description') ?? '';
     return made instanceof HTMLInputElement || made instanceof HTMLTextAreaElement ? made.value : made.textContent;
   },
 
@@ -146,6 +156,9 @@ export const ui = {
       win.seen[control] = made.value;
     } else if (made instanceof HTMLTextAreaElement) {
       if (made.value !== text) made.value = text;
+      win.seen[control] = made.value;
+    } else if (made instanceof HTMLCanvasElement) {
+      made.setAttribute('aria-description', text);
     } else if (made.textContent !== text) {
       made.textContent = text;
     }
@@ -157,6 +170,9 @@ export const ui = {
     showItems(windows.get(id).controls[control], utf8.decode(bytes), count);
   },
 
+  // The chart is painted afresh in the page's next frame.
+  redraw(id, control) { requestPaint(windows.get(id).controls[control]); },
+
   focus(id, control) {
     const made = windows.get(id).controls[control];
     made.focus({ preventScroll: true });
@@ -165,6 +181,9 @@ export const ui = {
 
   // A fault the C++ side found in the page's events.
   fault(what) { stop(what); },
+
+  // The drawing port's calls on the chart being painted (charts.js).
+  draw,
 
   ...boxOps,
   ...fileOps,

@@ -63,19 +63,18 @@ export function closeWindow(win) {
   }
 }
 
-// A touch screen lays the main window out for fingers (page.css); the other windows,
-// and every window under a mouse, keep their pixel places.
+// A touch screen lays every window out for fingers (page.css); under a mouse every
+// window keeps its pixel places.
 export const touch = matchMedia('(pointer: coarse)');
 
 // Narrower than a window, the page shows that whole window scaled to its width.
-// The main window's layout for fingers fits any width by itself and is never scaled
-// down.
+// The layouts for fingers fit any width by themselves and are never scaled down.
 export function fitToWidth() {
   const style = getComputedStyle(desk);
   const room = desk.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-  for (const { frame, owner } of windows.values()) {
+  for (const { frame } of windows.values()) {
     frame.style.zoom = '';
-    if (frame.hidden || (touch.matches && !owner)) continue;
+    if (frame.hidden || touch.matches) continue;
     const scale = Math.min(1, room / frame.offsetWidth);
     if (scale < 1) frame.style.zoom = String(scale);
   }
@@ -94,16 +93,18 @@ export function enqueue(step) {
 }
 
 // Hands the module, in the queue's turn, the call `name` with the window and
-// `args`, after `before` (a step of the page, such as reading a dropped file) and
-// followed by `after`. The window is busy until it has run. A call that ends in a
-// fault stops the windows (see stop).
-function deliver(win, name, args, { before, after } = {}) {
+// `args` (numbers, or a function that gives them in that turn), after `before` (a
+// step of the page, such as reading a dropped file; it may end the step by
+// returning false) and followed by `after`. The window is busy until it has run. A
+// call that ends in a fault stops the windows (see stop).
+export function deliver(win, name, args, { before, after } = {}) {
   if (stopped || checkStalled()) return;
   if (++win.pending === 1) win.frame.setAttribute('aria-busy', 'true');
   enqueue(async () => {
     try {
-      if (before) await before();
-      await Module.ccall(name, null, ['number', ...args.map(() => 'number')], [win.ui, ...args], { async: true });
+      if (before && (await before()) === false) return;
+      const given = typeof args === 'function' ? args() : args;
+      await Module.ccall(name, null, ['number', ...given.map(() => 'number')], [win.ui, ...given], { async: true });
     } catch (error) {
       stop(`an event ended in a fault: ${error}`);
     } finally {

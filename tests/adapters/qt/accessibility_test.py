@@ -4,7 +4,10 @@ control with role, name and description, the labels tied to their boxes, the Tab
 order of the focused objects, the result line announced as it changes, and the
 message box "无法段组！" published as an alert with its text; then the bet window
 "断组投注", opened by the menu key: its controls, the lists and their items, the
-notes' texts, the Tab order, and the counts and copies announced as they change.
+notes' texts, the Tab order, and the counts and copies announced as they change;
+then the back-test window "回测", opened by the menu key: a history typed and
+tested, its charts published as charts with their names and descriptions, and the
+row under the focus announced as the arrow keys move it.
 
 Runs on an Xvfb, a D-Bus session bus and an AT-SPI bus and registry of its own.
 Usage: accessibility_test.py PATH_TO_DUANZU   (Debian's python3 with python3-gi and
@@ -40,19 +43,22 @@ EXPECTED_TAB_ORDER = ["第二个开奖号", "第三个开奖号", "断组结果"
 # The bet window's controls in its order: role, name, description, and for a box or
 # a list the label that names it.
 EXPECTED_BET_CONTROLS = [
-    ("label", "断组或开奖号：", "", None),
-    ("text", "断组或开奖号", "输入断组（如 36-874-01259）或三个开奖号（如 1 2 3），投注随之更新", "断组或开奖号："),
+    ("label", "断组或条件（每行一个）：", "", None),
+    ("text", "断组或条件", "每行一个条件：断组（如 36-874-01259）、开奖号（如 1 2 3），或和值、跨度、胆、杀等，"
+     "投注随之更新", "断组或条件（每行一个）："),
+    ("label", "每个条件：", "", None),
+    ("list", "每个条件：", "每个条件单独保留多少个号码，去掉它又多保留多少个", "每个条件："),
     ("push button", "分隔：换行", "复制时投注之间的分隔：换行、空格或逗号，按一下换一种", None),
     ("label", "三组数字", "", None),
     ("label", "注数和机会", "", None),
     ("label", "直选", "", None),
-    ("list", "直选", "断组成立的直选投注，从小到大", "直选"),
+    ("list", "直选", "条件保留的直选投注，从小到大", "直选"),
     ("push button", "复制直选", "把直选投注复制到剪贴板", None),
     ("label", "组三", "", None),
-    ("list", "组三", "断组成立的组三投注，从小到大", "组三"),
+    ("list", "组三", "条件保留的组三投注，从小到大", "组三"),
     ("push button", "复制组三", "把组三投注复制到剪贴板", None),
     ("label", "组六", "", None),
-    ("list", "组六", "断组成立的组六投注，从小到大", "组六"),
+    ("list", "组六", "条件保留的组六投注，从小到大", "组六"),
     ("push button", "复制组六", "把组六投注复制到剪贴板", None),
     ("label", "复制结果", "", None),
 ]
@@ -75,12 +81,29 @@ COUNTS_123 = ("直选 820 注 1640 元，组三 90 注 180 元，组六 90 注 1
 ASK_FOR_INPUT = "请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。"
 
 # Tab from the input box round to it again. A list, as it first takes the focus,
-# makes its first bet the current one: that bet is heard focused just before the list.
-EXPECTED_BET_TAB_ORDER = [("push button", "分隔：换行"), ("list", "直选"), ("push button", "复制直选"),
-                          ("list", "组三"), ("push button", "复制组三"), ("list", "组六"),
-                          ("push button", "复制组六"), ("text", "断组或开奖号")]
-EXPECTED_CURRENT_BETS = [("list item", "000"), ("list", "直选"), ("list item", "001"), ("list", "组三"),
-                         ("list item", "012"), ("list", "组六")]
+# makes its first line the current one: that line is heard focused just before the
+# list. The line alone is a plan of one condition: it keeps 856 numbers, and the
+# plan keeps 144 more without it (all 1000).
+EXPECTED_BET_TAB_ORDER = [("list", "每个条件："), ("push button", "分隔：换行"), ("list", "直选"),
+                          ("push button", "复制直选"), ("list", "组三"), ("push button", "复制组三"),
+                          ("list", "组六"), ("push button", "复制组六"), ("text", "断组或条件")]
+EXPECTED_CURRENT_BETS = [("list item", "第 1 行 断组 36-72-014589：单独保留 856 个号码，去掉它多保留 144 个"),
+                         ("list", "每个条件："), ("list item", "000"), ("list", "直选"), ("list item", "001"),
+                         ("list", "组三"), ("list item", "012"), ("list", "组六")]
+
+# The history 1 2 3, 4 5 6, 0 0 0, 9 9 8 tested with the cut of each draw: rows 1 to
+# 3 not kept, kept, kept (tests/window/form_backtest_test.cpp works them out). Of 3
+# rows at 82 % each, chance keeps 0 with 0.58 % and at most 1 with 8.5 %: the 95 %
+# range runs from 1 to 3 rows.
+EXPECTED_RECORD_DESCRIPTION = (
+    "回测记录图：共 3 期，成立 2 期，成立率 66.7%；随机开奖的期望成立率 82.0%，95% 范围 33.3% 至 100.0%；"
+    "最长连续不成立 1 期。图中是第 1 至第 3 期（从最早一期数起），实心圆点表示成立，空心表示不成立；"
+    "线是最近 30 期的成立率，底色是随机开奖的 95% 范围。用左右方向键逐期查看。")
+EXPECTED_TREND_DESCRIPTION = ("走势图：共 4 期开奖，百位、十位、个位各一格图，每期开出的数字用圆点标出并连成线。"
+                              "图中是第 1 至第 4 期；用左右方向键逐期查看。")
+ROW_2 = "第 2 期：开奖 4 5 6，断组 45-063-12789，下期 0 0 0，成立。"
+ROW_1 = "第 1 期：开奖 1 2 3，断组 36-874-01259，下期 4 5 6，不成立。"
+DRAW_2 = "第 2 期：百位 4，十位 5，个位 6。"
 
 
 def wait_until(what, condition, seconds=10.0):
@@ -105,7 +128,8 @@ class PrivateDesktop:
 
     def start(self):
         env = os.environ
-        xvfb, env["DISPLAY"] = start_xvfb()
+        # Wide enough for the back-test window, 1280 pixels.
+        xvfb, env["DISPLAY"] = start_xvfb(1600, 900)
         self.processes.append(xvfb)
 
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1",
@@ -169,7 +193,7 @@ class ScreenReader:
         # Registered before the program starts: Qt sends only events someone asked for.
         self.listener = Atspi.EventListener.new(self.hear)
         for kind in ("object:state-changed:focused", "object:state-changed:showing", "object:text-changed:insert",
-                     "window:activate"):
+                     "object:property-change:accessible-description", "window:activate"):
             self.listener.register(kind)
 
     def hear(self, event):
@@ -264,9 +288,9 @@ def check_bet_window(reader, application, check):
     check("bet window role", window.get_role_name(), "frame")
     check("bet window name", window.get_name(), "断组投注")
     check("bet window controls", describe_bet_controls(reader, window), EXPECTED_BET_CONTROLS)
-    reader.wait_for("the focus in the input box", lambda: focused()[-1] == ("text", "断组或开奖号"))
+    reader.wait_for("the focus in the input box", lambda: focused()[-1] == ("text", "断组或条件"))
     controls = {(c.get_role_name(), c.get_name()): c for c in reader.children(window)}
-    check("input box text", reader.text_of(controls[("text", "断组或开奖号")]), "36-72-014589")
+    check("input box text", reader.text_of(controls[("text", "断组或条件")]), "36-72-014589")
     check("notes", {name: reader.text_of(controls[("label", name)]) for name in EXPECTED_NOTES_222},
           EXPECTED_NOTES_222)
     check("lists", {name: (controls[("list", name)].get_child_count(),
@@ -280,7 +304,7 @@ def check_bet_window(reader, application, check):
         before = len(focused())
         key("Tab")
         reader.wait_for("a focus move", lambda: len(focused()) > before)
-    reader.wait_for("the focus back in the input box", lambda: focused()[-1] == ("text", "断组或开奖号"))
+    reader.wait_for("the focus back in the input box", lambda: focused()[-1] == ("text", "断组或条件"))
     heard = focused()[start:]
     check("bet window Tab order", [h for h in heard if h[0] != "list item"], EXPECTED_BET_TAB_ORDER)
     check("current bets", [h for h in heard if h[0] in ("list", "list item")], EXPECTED_CURRENT_BETS)
@@ -293,9 +317,64 @@ def check_bet_window(reader, application, check):
     reader.wait_for("the new counts", lambda: COUNTS_123 in said("注数和机会"))
     subprocess.run(["xdotool", "type", "--delay", "30", "x"], check=True, timeout=30)
     reader.wait_for("what is wrong", lambda: "开奖号里的“x”不是数字。" + ASK_FOR_INPUT in said("注数和机会"))
-    key("BackSpace", "Tab", "Tab", "Tab", "space")
+    key("BackSpace", "Tab", "Tab", "Tab", "Tab", "space")
     reader.wait_for("the copy", lambda: "已复制直选 820 注，每行一注。" in said("复制结果"))
     check("focus on the copy button", focused()[-1], ("push button", "复制直选"))
+
+
+def check_backtest_window(reader, application, main_window, check):
+    """The back-test window, opened with the menu key from the main window: the
+    history 1 2 3, 4 5 6, 0 0 0, 9 9 8 typed and tested, the charts read, and the
+    row under the focus announced as the keys move it."""
+    focused = lambda: [(e["role"], e["name"]) for e in reader.heard("object:state-changed:focused", detail=1)]
+    said = lambda name: [e["data"] for e in reader.heard("object:text-changed:insert", name=name)]
+    menus = len(reader.heard("object:state-changed:showing", role="popup menu", detail=1))
+    # The pointer out of the way: over a chart it would choose a row of its own.
+    subprocess.run(["xdotool", "mousemove", "0", "0"], check=True, timeout=30)
+    subprocess.run(["xdotool", "windowfocus", "--sync", main_window], check=True, timeout=30)
+    key("Menu")
+    reader.wait_for("the context menu", lambda: len(reader.heard("object:state-changed:showing", role="popup menu",
+                                                                 detail=1)) > menus)
+    key("h")  # the access key of 回测(H)…
+    reader.wait_for("the back-test window", lambda: reader.heard("window:activate", name="回测"))
+    window = [child for child in reader.children(application) if child.get_name() == "回测"][0]
+    check("back-test window role", window.get_role_name(), "frame")
+    reader.wait_for("the focus in the history box", lambda: focused()[-1] == ("text", "历史开奖"))
+
+    for draw in ("123", "456", "000", "998"):
+        subprocess.run(["xdotool", "type", "--delay", "30", draw], check=True, timeout=30)
+        key("Return")
+    key("Tab", "Tab", "Tab", "Tab", "Tab")
+    reader.wait_for("the focus on 回测", lambda: focused()[-1] == ("push button", "回测"))
+    key("space")
+    controls = {(c.get_role_name(), c.get_name()): c for c in reader.children(window)}
+    check("charts", [name for role, name in controls if role == "chart"], ["回测记录图", "走势图"])
+    record = controls[("chart", "回测记录图")]
+    reader.wait_for("the record chart's description after 回测",
+                    lambda: record.get_description() == EXPECTED_RECORD_DESCRIPTION)
+    check("record chart description told", len(reader.heard("object:property-change:accessible-description",
+                                                            name="回测记录图")) >= 1, True)
+    check("trend chart description", controls[("chart", "走势图")].get_description(), EXPECTED_TREND_DESCRIPTION)
+    check("record chart focusable", record.get_state_set().contains(reader.atspi.StateType.FOCUSABLE), True)
+    summary = reader.text_of(controls[("label", "回测摘要")])
+    check("summary", summary.split("\n")[0], "回测 3 期：下期断组成立 2 期，成立率 66.7%。")
+    check("tables", [name for role, name in controls if role == "table"], ["回测结果（新的在前）：", "遗漏统计"])
+
+    # From 回测 past the buttons, the lists and the table to the record chart.
+    for _ in range(9):
+        before = len(focused())
+        key("Tab")
+        reader.wait_for("a focus move", lambda: len(focused()) > before)
+    reader.wait_for("the focus on the record chart", lambda: ("chart", "回测记录图") in focused()[-2:])
+    key("Left")
+    reader.wait_for("the row before the newest", lambda: ROW_2 in said("图中选中的一期"))
+    key("Home")
+    reader.wait_for("the first row", lambda: ROW_1 in said("图中选中的一期"))
+    key("Tab")
+    reader.wait_for("the focus on the trend chart", lambda: focused()[-1] == ("chart", "走势图"))
+    key("Home", "Right")
+    reader.wait_for("the second draw", lambda: DRAW_2 in said("图中选中的一期"))
+    check("chart note", reader.text_of(controls[("label", "图中选中的一期")]), DRAW_2)
 
 
 def check_as_a_screen_reader(binary, check):
@@ -305,7 +384,9 @@ def check_as_a_screen_reader(binary, check):
     try:
         desktop.start()
         reader = ScreenReader()
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+        # The kept history goes to the private folder, never the user's own.
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8",
+                   XDG_DATA_HOME=os.path.join(desktop.folder.name, "data"))
         duanzu = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         application = reader.wait_for("duanzu on the AT-SPI bus", lambda: reader.application("duanzu"))
@@ -351,6 +432,7 @@ def check_as_a_screen_reader(binary, check):
         reader.wait_for("the line after the box", lambda: "36-72-014589" in lines())
 
         check_bet_window(reader, application, check)
+        check_backtest_window(reader, application, x_window, check)
     finally:
         if duanzu is not None and duanzu.poll() is None:
             duanzu.kill()

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end run of the real duanzu binary under its own X server: window facts,
 a draw typed with xdotool, the result line read back through the clipboard, the
-bet window opened by Ctrl+B (its X facts, a copied list read back, a screenshot),
-and a close of the main window that ends the process with 0.
+bet window opened by Ctrl+B (its X facts, a screenshot, a second line typed and the
+list it leaves copied and read back), and a close of the main window that ends the
+process with 0.
 
 Usage: end_to_end.py PATH_TO_DUANZU [SCREENSHOT_FOLDER]
 """
@@ -187,19 +188,23 @@ def main():
         check(failures, "bet window owner", run(env, "xprop", "-id", str(bets), "WM_TRANSIENT_FOR").strip(),
               f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(window)}")
         main_place, bets_place = geometry_of(env, window), geometry_of(env, bets)
-        check(failures, "bet window size", (bets_place["WIDTH"], bets_place["HEIGHT"]), (600, 448))
+        check(failures, "bet window size", (bets_place["WIDTH"], bets_place["HEIGHT"]), (600, 510))
         centre = lambda place, axis, size: 2 * place[axis] + place[size]
         check(failures, "bet window over the main window's middle",
               [abs(centre(bets_place, axis, size) - centre(main_place, axis, size)) <= 2
                for axis, size in (("X", "WIDTH"), ("Y", "HEIGHT"))], [True, True])
         if screenshots:
             os.makedirs(screenshots, exist_ok=True)
-            write_png(os.path.join(screenshots, "bets.png"), settled_pixels(display, bets, 600, 448))
-        # The focus is in its input box: three Tabs reach "复制直选", space copies.
-        run(env, "xdotool", "key", "--delay", "30", "Tab", "Tab", "Tab", "space")
+            write_png(os.path.join(screenshots, "bets.png"), settled_pixels(display, bets, 600, 510))
+        # The focus is in its input box: a second cut typed on a line of its own keeps
+        # 658 of the 820 (tests/window/form_bets_test.cpp); four Tabs reach "复制直选",
+        # space copies.
+        run(env, "xdotool", "key", "--delay", "30", "ctrl+End", "Return")
+        run(env, "xdotool", "type", "--delay", "30", "019-456-2378")
+        run(env, "xdotool", "key", "--delay", "30", "Tab", "Tab", "Tab", "Tab", "space")
         copied = poll("the copied bets", lambda: (lambda text: text if text and text != line else None)(
             read_clipboard(env)))
-        check(failures, "copied 直选 bets", (copied[:8], copied.count("\n")), ("000\n001\n", 820))
+        check(failures, "copied 直选 bets", (copied[:8], copied.count("\n")), ("000\n001\n", 658))
 
         # Closing the main window ends the program, the bet window with it.
         close_window(display, window)

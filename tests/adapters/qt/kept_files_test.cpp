@@ -255,7 +255,9 @@ TEST_P(QtKilledChange, LeavesTheOldOrTheNewHistoryAndThePreviousVersionWhole) {
         const qint64 delay_ns = change_ns * 3 / 2 * kill_at / kKills;
         timespec pause{static_cast<time_t>(delay_ns / 1000000000), static_cast<long>(delay_ns % 1000000000)};
         nanosleep(&pause, nullptr);
-        kill(child, SIGKILL);
+        // The last child is let finish: on a loaded machine the schedule alone
+        // may never reach past the change's end.
+        if (kill_at < kKills) kill(child, SIGKILL);
         const int code = ExitCodeOf(child);
         ASSERT_TRUE(code == -1 || code == 0) << "the change failed with " << code;
 

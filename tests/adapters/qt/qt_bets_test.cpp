@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -29,6 +32,16 @@ using namespace qt_driver;
 
 constexpr const char* kMenuEntry = "断组投注(&B)…";
 constexpr const char* kAskForInput = "请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。";
+// The returns of a 2 元 bet from the prize table: 直选 1040 元 at 1/1000, 组三 346 元
+// at 3/1000, 组六 173 元 at 6/1000; each 1.04 元 or 1.038 元.
+constexpr const char* kReturns =
+    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。每一注的回报都一样，无论加什么条件，期望回报都不变。";
+// No condition: all 1000 numbers, the 90 sets {a, a, b} (270 numbers) and the 120
+// sets of three different digits (720 numbers).
+const std::string kKeepsAll =
+    "没有条件：1000 个号码全部保留。\n直选 1000 注 2000 元，随机开奖中直选的机会 100.0%\n"
+    "组三 90 注 180 元，随机开奖中组三的机会 27.0%\n组六 120 注 240 元，随机开奖中组六的机会 72.0%\n" +
+    std::string(kReturns);
 
 std::string Str(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
@@ -52,6 +65,7 @@ QWidget& Named(const QtUi& ui, const char* name) {
 std::string TextOf(const QtUi& ui, const char* name) {
     QWidget& control = Named(ui, name);
     if (auto* box = qobject_cast<QLineEdit*>(&control)) return box->text().toStdString();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(&control)) return area->toPlainText().toStdString();
     if (auto* label = qobject_cast<QLabel*>(&control)) return label->text().toStdString();
     if (auto* button = qobject_cast<QAbstractButton*>(&control)) return button->text().toStdString();
     return "(no text)";
@@ -91,17 +105,35 @@ void ClearFocusedBox() {
     Press(Qt::Key_Delete);
 }
 
-// Keys a user types, one by one, blanks and commas included.
+// Keys a user types, one by one, blanks, commas and line breaks included; a
+// Chinese character as an input method delivers it, a key event with its text.
 void TypeText(std::string_view text) {
-    for (const char character : text) {
+    const QString characters = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (const QChar character : characters) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        if (character == ' ') {
+        if (character == QLatin1Char(' ')) {
             QTest::keyClick(focused, Qt::Key_Space);
+        } else if (character == QLatin1Char('\n')) {
+            QTest::keyClick(focused, Qt::Key_Return);
+        } else if (character.unicode() < 0x80) {
+            QTest::keyClick(focused, character.toLatin1());
         } else {
-            QTest::keyClick(focused, character);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(focused, &press);
+            QApplication::sendEvent(focused, &release);
         }
     }
+}
+
+// The lines a list shows, from its model.
+std::vector<std::string> ItemsOf(const QtUi& ui, const char* name) {
+    const QAbstractItemModel& model = *static_cast<QListView&>(Named(ui, name)).model();
+    std::vector<std::string> items;
+    for (int row = 0; row < model.rowCount(); ++row)
+        items.push_back(model.index(row, 0).data().toString().toStdString());
+    return items;
 }
 
 // ---- Opening ----
@@ -189,24 +221,26 @@ TEST(QtBets, WindowHasItsCaptionsAndPixelGeometryAndOpensOverTheMainWindow) {
         const char* buddy = nullptr;  // a label: the control it names
     };
     const Row rows[] = {
-        {"LabelInput", "断组或开奖号：", {8, 14, 0, 0}, "InputBox"},
-        {"InputBox", "36-874-01259", {128, 10, 288, 20}},
-        {"SeparatorButton", "分隔：换行", {428, 10, 164, 20}},
-        {"GroupsNote", "第一组 36，第二组 874，第三组 01259", {8, 40, 584, 18}},
+        {"LabelInput", "断组或条件（每行一个）：", {8, 8, 0, 0}, "InputBox"},
+        {"InputBox", "36-874-01259", {8, 24, 288, 80}},
+        {"LabelConditions", "每个条件：", {304, 8, 0, 0}, "ConditionsList"},
+        {"ConditionsList", "", {304, 24, 288, 80}},
+        {"SeparatorButton", "分隔：换行", {8, 112, 164, 20}},
+        {"GroupsNote", "第一组 36，第二组 874，第三组 01259", {180, 114, 412, 18}},
         {"StatusNote",
          "直选 820 注 1640 元，组三 90 注 180 元，组六 90 注 180 元，组选共 180 注 360 元\n随机开奖断组成立的机会 "
          "82.0%",
-         {8, 60, 584, 36}},
-        {"LabelStraight", "直选", {8, 106, 0, 0}, "StraightList"},
-        {"StraightList", "", {8, 122, 188, 260}},
-        {"CopyStraight", "复制直选", {8, 390, 188, 24}},
-        {"LabelGroup3", "组三", {206, 106, 0, 0}, "Group3List"},
-        {"Group3List", "", {206, 122, 188, 260}},
-        {"CopyGroup3", "复制组三", {206, 390, 188, 24}},
-        {"LabelGroup6", "组六", {404, 106, 0, 0}, "Group6List"},
-        {"Group6List", "", {404, 122, 188, 260}},
-        {"CopyGroup6", "复制组六", {404, 390, 188, 24}},
-        {"CopyNote", "", {8, 422, 584, 18}},
+         {8, 140, 584, 60}},
+        {"LabelStraight", "直选", {8, 208, 0, 0}, "StraightList"},
+        {"StraightList", "", {8, 224, 188, 220}},
+        {"CopyStraight", "复制直选", {8, 452, 188, 24}},
+        {"LabelGroup3", "组三", {206, 208, 0, 0}, "Group3List"},
+        {"Group3List", "", {206, 224, 188, 220}},
+        {"CopyGroup3", "复制组三", {206, 452, 188, 24}},
+        {"LabelGroup6", "组六", {404, 208, 0, 0}, "Group6List"},
+        {"Group6List", "", {404, 224, 188, 220}},
+        {"CopyGroup6", "复制组六", {404, 452, 188, 24}},
+        {"CopyNote", "", {8, 484, 584, 18}},
     };
     Window window;
     CutGroup123(window);
@@ -218,7 +252,7 @@ TEST(QtBets, WindowHasItsCaptionsAndPixelGeometryAndOpensOverTheMainWindow) {
     EXPECT_TRUE(form.isWindow());
     EXPECT_EQ(form.windowModality(), Qt::NonModal) << "the main window goes on answering";
     EXPECT_EQ(form.windowHandle()->transientParent(), window.ui.Window().windowHandle()) << "it stays in front";
-    EXPECT_EQ(Str(QRect(QPoint(), form.size())), "0,0 600x448");
+    EXPECT_EQ(Str(QRect(QPoint(), form.size())), "0,0 600x510");
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const QPoint centre = window.ui.Window().frameGeometry().center();
     EXPECT_LE(std::abs(form.geometry().center().x() - centre.x()), 1);
@@ -260,10 +294,12 @@ TEST(QtBets, WindowHasItsCaptionsAndPixelGeometryAndOpensOverTheMainWindow) {
 }
 
 TEST(QtBets, TabAndShiftTabCycleThroughTheBetWindowOnly) {
-    const std::vector<std::string> forward = {"SeparatorButton", "StraightList", "CopyStraight", "Group3List",
-                                              "CopyGroup3",      "Group6List",   "CopyGroup6",   "InputBox"};
-    const std::vector<std::string> backward = {"CopyGroup6",   "Group6List",   "CopyGroup3",      "Group3List",
-                                               "CopyStraight", "StraightList", "SeparatorButton", "InputBox"};
+    const std::vector<std::string> forward = {"ConditionsList", "SeparatorButton", "StraightList",
+                                              "CopyStraight",   "Group3List",      "CopyGroup3",
+                                              "Group6List",     "CopyGroup6",      "InputBox"};
+    const std::vector<std::string> backward = {"CopyGroup6",      "Group6List",     "CopyGroup3",
+                                               "Group3List",      "CopyStraight",   "StraightList",
+                                               "SeparatorButton", "ConditionsList", "InputBox"};
     Window window;
     CutGroup123(window);
     PressCtrlB();
@@ -340,6 +376,61 @@ TEST(QtBets, TypingADrawOrLineFillsTheLists) {
     }
 }
 
+// A plan typed under the main window's line, a condition a line, worked by hand
+// over the 1000 numbers: the cuts 36-874-01259 and 019-456-2378 keep 820 and 784
+// numbers alone and 658 together (without the first the plan keeps 784, 126 more;
+// without the second 820, 162 more). 和值 10-18 keeps 615 alone (1000 less the 385
+// whose sum is 0-9 or 19-27); with both cuts 405 are left: 658 - 405 = 253 more
+// without it, 501 - 405 = 96 and 489 - 405 = 84 more without each cut. Of the 405,
+// 126 numbers have two equal digits (42 sets {a, a, b}, 3 numbers each) and 276
+// three different ones (46 sets, 6 each); the first kept are 019 and 055.
+TEST(QtBets, APlanOfThreeLinesGivesItsListsAndEachConditionsFigures) {
+    Window window;
+    CutGroup123(window);
+    PressCtrlB();
+    QtUi& bets = BetWindow(window);
+    ASSERT_EQ(FocusName(), "InputBox");
+    Press(Qt::Key_End, Qt::ControlModifier);
+    TypeText("\n019-456-2378");
+    EXPECT_EQ(Counts(bets)[0], 658);
+    EXPECT_EQ(ItemsOf(bets, "ConditionsList"),
+              (std::vector<std::string>{"第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 126 个",
+                                        "第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 162 个"}));
+
+    TypeText("\n和值 10-18");
+    EXPECT_EQ(TextOf(bets, "InputBox"), "36-874-01259\n019-456-2378\n和值 10-18");
+    EXPECT_EQ(ItemsOf(bets, "ConditionsList"),
+              (std::vector<std::string>{"第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 96 个",
+                                        "第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 84 个",
+                                        "第 3 行 和值 10-18：单独保留 615 个号码，去掉它多保留 253 个"}));
+    EXPECT_EQ(TextOf(bets, "GroupsNote"), "3 个条件，号码要满足每一个。");
+    EXPECT_EQ(TextOf(bets, "StatusNote"),
+              "直选 405 注 810 元，随机开奖中直选的机会 40.5%\n组三 42 注 84 元，随机开奖中组三的机会 12.6%\n"
+              "组六 46 注 92 元，随机开奖中组六的机会 27.6%\n" +
+                  std::string(kReturns));
+    EXPECT_EQ(ListOf(bets, "StraightList"), (ListView{405, "019", "019"}));
+    EXPECT_EQ(ListOf(bets, "Group3List"), (ListView{42, "055", "055"}));
+    EXPECT_EQ(ListOf(bets, "Group6List"), (ListView{46, "019", "019"}));
+    EXPECT_EQ(FocusName(), "InputBox");
+    // The window as the README shows it.
+    QDir().mkpath(QStringLiteral("screenshots"));
+    EXPECT_TRUE(bets.Window().grab().save(QStringLiteral("screenshots/bets-plan.png")));
+
+    QTest::mouseClick(&Named(bets, "CopyStraight"), Qt::LeftButton);
+    EXPECT_EQ(TextOf(bets, "CopyNote"), "已复制直选 405 注，每行一注。");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().left(12).toStdString(), "019\n028\n029\n");
+
+    // 和值 10-18 alone.
+    QTest::mouseClick(static_cast<QPlainTextEdit&>(Named(bets, "InputBox")).viewport(), Qt::LeftButton);
+    ClearFocusedBox();
+    TypeText("和值 10-18");
+    EXPECT_EQ(ItemsOf(bets, "ConditionsList"),
+              std::vector<std::string>{"第 1 行 和值 10-18：单独保留 615 个号码，去掉它多保留 385 个"});
+    EXPECT_EQ(Counts(bets)[0], 615);
+    const std::string status = TextOf(bets, "StatusNote");
+    EXPECT_EQ(status.substr(0, status.find('\n')), "直选 615 注 1230 元，随机开奖中直选的机会 61.5%");
+}
+
 TEST(QtBets, CopyButtonsPutTheListOnTheClipboard) {
     struct Row {
         const char* name;
@@ -388,8 +479,8 @@ TEST(QtBets, BadInputKeepsTheTextAndSaysWhy) {
     PressCtrlB();
     QtUi& bets = BetWindow(window);
     EXPECT_EQ(TextOf(bets, "InputBox"), "") << "opened on an empty result box";
-    EXPECT_EQ(TextOf(bets, "StatusNote"), "没有输入。" + std::string(kAskForInput));
-    EXPECT_EQ(Counts(bets), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(TextOf(bets, "StatusNote"), kKeepsAll) << "no condition keeps every number";
+    EXPECT_EQ(Counts(bets), (std::array<int, 3>{1000, 90, 120}));
 
     struct Step {
         const char* typed;
@@ -463,7 +554,7 @@ TEST(QtBets, ReopeningFollowsTheResultLine) {
     EXPECT_EQ(TextOf(bets, "GroupsNote"), "第一组 09，第二组 145，第三组 23678");
     EXPECT_EQ(ListOf(bets, "Group6List"), (ListView{90, "014", "014"}));
 
-    // The result box emptied by hand: the bet window opens empty, asking for a draw.
+    // The result box emptied by hand: the bet window opens empty, keeping every number.
     bets.Window().close();
     ASSERT_TRUE(WaitUntilActive(window.ui.Window()));
     window.Click("Text6");
@@ -471,8 +562,8 @@ TEST(QtBets, ReopeningFollowsTheResultLine) {
     PressCtrlB();
     BetWindow(window);
     EXPECT_EQ(TextOf(bets, "InputBox"), "");
-    EXPECT_EQ(TextOf(bets, "StatusNote"), "没有输入。" + std::string(kAskForInput));
-    EXPECT_EQ(Counts(bets), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(TextOf(bets, "StatusNote"), kKeepsAll);
+    EXPECT_EQ(Counts(bets), (std::array<int, 3>{1000, 90, 120}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/qt/qt_chart.h"
 #include "tests/adapters/qt/qt_driver.h"
 #include "tests/common/action_script.h"
 #include "window/backtest_layout.h"
@@ -59,6 +60,14 @@ void TypeCharacter(const std::string& character) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
     QApplication::sendEvent(focused, &press);
     QApplication::sendEvent(focused, &release);
+}
+
+// The key a ChartKey action names.
+Qt::Key ChartKey(const std::string& name) {
+    if (name == "left") return Qt::Key_Left;
+    if (name == "right") return Qt::Key_Right;
+    if (name == "home") return Qt::Key_Home;
+    return Qt::Key_End;
 }
 
 // The window the user acts in: the bet or back-test window while it shows, else
@@ -108,6 +117,8 @@ BacktestView BacktestViewOf(const QtUi& backtest) {
     view.texts.at(1) = static_cast<QAbstractButton&>(backtest.Widget(kBacktestTexts.at(1))).text().toStdString();
     view.texts.at(2) = static_cast<QLabel&>(backtest.Widget(kBacktestTexts.at(2))).text().toStdString();
     view.texts.at(3) = static_cast<QLabel&>(backtest.Widget(kBacktestTexts.at(3))).text().toStdString();
+    view.texts.at(4) = static_cast<QPlainTextEdit&>(backtest.Widget(kBacktestTexts.at(4))).toPlainText().toStdString();
+    view.texts.at(5) = static_cast<QLabel&>(backtest.Widget(kBacktestTexts.at(5))).text().toStdString();
     const QAbstractItemModel& rows = *static_cast<QTableView&>(backtest.Widget(BacktestControl::RowsTable)).model();
     view.rows = static_cast<std::size_t>(rows.rowCount());
     for (int column = 0; view.rows > 0 && column < rows.columnCount(); ++column) {
@@ -126,8 +137,8 @@ BetsView ViewOf(const QtUi& bets) {
     view.shown = bets.Window().isVisible();
     for (std::size_t i = 0; i < kBetsTexts.size(); ++i) {
         QWidget& control = bets.Widget(kBetsTexts.at(i));
-        if (auto* box = qobject_cast<QLineEdit*>(&control)) {
-            view.texts.at(i) = box->text().toStdString();
+        if (auto* area = qobject_cast<QPlainTextEdit*>(&control)) {
+            view.texts.at(i) = area->toPlainText().toStdString();
         } else if (auto* label = qobject_cast<QLabel*>(&control)) {
             view.texts.at(i) = label->text().toStdString();
         } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
@@ -138,6 +149,10 @@ BetsView ViewOf(const QtUi& bets) {
         const QAbstractItemModel* model = static_cast<QListView&>(bets.Widget(kBetsLists.at(i))).model();
         view.counts.at(i) = static_cast<std::size_t>(model->rowCount());
         view.firsts.at(i) = model->rowCount() > 0 ? model->index(0, 0).data().toString().toStdString() : "";
+    }
+    const QAbstractItemModel& conditions = *static_cast<QListView&>(bets.Widget(BetControl::ConditionsList)).model();
+    for (int row = 0; row < conditions.rowCount(); ++row) {
+        view.conditions.push_back(conditions.index(row, 0).data().toString().toStdString());
     }
     return view;
 }
@@ -176,6 +191,11 @@ std::vector<Snapshot> ReplayInQt(const std::vector<Action>& script) {
                 // Chosen from the main window's context menu.
                 MainToFront(window);
                 window.ui.Action(Control::MenuBacktest).trigger();
+                break;
+            case ActionKind::ChartKey:
+                // A real key, on a chart with the focus only: elsewhere the reference's
+                // user presses nothing.
+                if (qobject_cast<QtChart*>(QApplication::focusWidget()) != nullptr) KeyToFocused(ChartKey(action.text));
                 break;
             case ActionKind::CloseBets:
             case ActionKind::CloseBacktest:

@@ -31,8 +31,10 @@ const kTypes = {
 // unless `plain`, "Cache-Control: no-cache". A `plain` server sends what a plain
 // static server sends: Last-Modified (the file's time) and no Cache-Control, which
 // lets the browser's HTTP cache keep a file it takes for fresh without asking, and
-// answers If-Modified-Since. `deploy(other)` serves another folder from then on.
-export async function serve(folder, { plain = false } = {}) {
+// answers If-Modified-Since. An `isolated` page is isolated across origins (COOP and
+// COEP), which gives its clock 5 µs steps instead of 100 µs, for the benchmarks.
+// `deploy(other)` serves another folder from then on.
+export async function serve(folder, { plain = false, isolated = false } = {}) {
   let root = folder;
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -48,6 +50,10 @@ export async function serve(folder, { plain = false } = {}) {
         if (since >= modified.getTime()) return response.writeHead(304, headers).end();
       } else {
         headers['Cache-Control'] = 'no-cache';
+      }
+      if (isolated) {
+        headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+        headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
       }
       response.writeHead(200, headers);
       response.end(body);
@@ -125,13 +131,25 @@ export async function watch(page) {
   return { problems: () => [...log] };
 }
 
+// How long a wait for the page waits at most: the machine may be loaded.
+export const kPatience = 60000;  // milliseconds
+
+// A new tab of `context` whose every wait (a navigation, a file dialog, a selector)
+// gives up only after kPatience.
+export async function newPage(context) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(kPatience);
+  page.setDefaultNavigationTimeout(kPatience);
+  return page;
+}
+
 // A new tab of `context` on `url`, which may use the clipboard, watched (see watch) from
 // before it loads: in a `viewport` if given, `prepare(page)` run before it loads. Its
 // `done` fails the test on any console error, page error or policy violation the
 // page met, then runs `close`.
 export async function openTab(context, url, { viewport, prepare, close } = {}) {
   await context.overridePermissions(url, ['clipboard-read', 'clipboard-sanitized-write']);
-  const page = await context.newPage();
+  const page = await newPage(context);
   if (viewport) await page.setViewport(viewport);
   const log = await watch(page);
   if (prepare) await prepare(page);
@@ -146,18 +164,24 @@ export async function openTab(context, url, { viewport, prepare, close } = {}) {
   };
 }
 
-// How long a wait for the page waits at most: the machine may be loaded.
-export const kPatience = 60000;  // milliseconds
-
-// Waits until `condition(...args)`, run in the page every 50 ms (timers, unlike
-// animation frames, run in a tab in the background too), is true, and returns what
-// it gave; gives up after `timeout`, saying it waited for `what`.
+// Waits until `condition(...args)`, run in the page (or frame) every 50 ms (timers,
+// unlike animation frames, run in a tab in the background too), is true, and returns
+// what it gave; gives up after `timeout`, saying it waited for `what`.
 export async function waitUntil(page, condition, what, { timeout = kPatience, args = [] } = {}) {
   try {
     return await page.waitForFunction(condition, { timeout, polling: 50 }, ...args);
   } catch (error) {
     if (error?.name !== 'TimeoutError') throw error;
     throw new Error(`gave up after ${timeout / 1000} s waiting for ${what}`);
+  }
+}
+
+// Waits in node until `condition()` (which may be async) is true, asking every 50 ms;
+// gives up after `timeout`, saying it waited for `what`.
+export async function waitInNode(condition, what, { timeout = kPatience } = {}) {
+  for (const start = Date.now(); ; await new Promise((resolve) => setTimeout(resolve, 50))) {
+    if (await condition()) return;
+    if (Date.now() - start > timeout) throw new Error(`gave up after ${timeout / 1000} s waiting for ${what}`);
   }
 }
 
@@ -237,3 +261,64 @@ export const focusName = (page) => page.evaluate(() => {
 export const textOf = (page, name) => page.$eval(`#${name}`, (box) => box.value);
 
 export const readFile = (path) => readFileSync(path, 'utf8');
+
+// Every visible text in the page's windows that its box does not hold whole, each
+// as a sentence naming the element: wider than its box, lines below its bottom
+// where it does not scroll, or cut by a box around it that clips without scrolling.
+// Text in a box that scrolls (a list, a table, a long note) is held whole: it is
+// there to be scrolled to. A control set beyond its window's client area on
+// purpose (Command3) is out of sight and not looked at; nor are the texts a box
+// holds (an <input>'s, a <textarea>'s), which scroll within it.
+export const cutTexts = (page) => page.evaluate(() => {
+  const cut = [];
+  const scrolls = (style) => ['auto', 'scroll'].includes(style.overflowX) || ['auto', 'scroll'].includes(style.overflowY);
+  const name = (element) => element.id || `${element.closest('[id]')?.id ?? ''} ${element.tagName.toLowerCase()}` +
+    ` "${element.textContent.slice(0, 20)}"`;
+  for (const win of document.querySelectorAll('.window:not([hidden])')) {
+    const client = win.querySelector('.client').getBoundingClientRect();
+    for (const element of win.querySelectorAll('*')) {
+      const own = [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.data.trim() !== '');
+      if (!own || !element.checkVisibility()) continue;
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) continue;
+      if (element.closest('.client') && (box.left >= client.right || box.right <= client.left ||
+        box.top >= client.bottom || box.bottom <= client.top)) continue;
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      const text = range.getBoundingClientRect();
+      if (text.left < box.left - 1 || text.right > box.right + 1) {
+        cut.push(`${name(element)}: its text is ${text.width.toFixed(1)} px wide in a box of ${box.width.toFixed(1)}`);
+      }
+      const style = getComputedStyle(element);
+      if (!scrolls(style) && style.display !== 'inline' && element.scrollHeight > element.clientHeight + 1) {
+        cut.push(`${name(element)}: ${element.scrollHeight} px of lines in a box of ${element.clientHeight}`);
+      }
+      for (let up = element.parentElement; up && up !== win.parentElement; up = up.parentElement) {
+        const around = getComputedStyle(up);
+        if (scrolls(around)) break;
+        if (around.overflowX === 'visible' && around.overflowY === 'visible') continue;
+        const clip = up.getBoundingClientRect();
+        if (text.left < clip.left - 1 || text.right > clip.right + 1 || text.bottom > clip.bottom + 1) {
+          cut.push(`${name(element)}: cut by ${name(up)}`);
+          break;
+        }
+      }
+    }
+  }
+  return cut;
+});
+
+// A finger's swipe up over the control `name`, in touch events, as a phone's screen
+// sends them; waits until it has scrolled.
+export async function swipeUp(page, name) {
+  const point = await page.$eval(`#${name}`, (control) => {
+    control.scrollIntoView({ block: 'center' });
+    const rect = control.getBoundingClientRect();
+    return { x: Math.round(rect.x + rect.width / 2), y: Math.round(rect.y + rect.height / 2) };
+  });
+  await page.touchscreen.touchStart(point.x, point.y);
+  for (let step = 1; step <= 10; step++) await page.touchscreen.touchMove(point.x, point.y - 12 * step);
+  await page.touchscreen.touchEnd();
+  await waitUntil(page, (id) => document.getElementById(id).scrollTop > 0, `${name} to scroll by the swipe`,
+    { args: [name] });
+}

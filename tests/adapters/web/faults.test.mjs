@@ -7,7 +7,8 @@
 //   FAULT_SITE=.../fault-site SITE=.../site node --test faults.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, openTab, paste } from './browser.mjs';
+import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, openTab, paste, newPage }
+  from './browser.mjs';
 
 const faultSite = process.env.FAULT_SITE;
 
@@ -130,7 +131,7 @@ test('a box that goes away without closing stops the window at the next input in
 
 test('a page function that throws while main builds the window: the start fails visibly', async () => {
   const context = await chromium.browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newPage(context);
   const log = await watch(page);
   // The focus into the first box throws, as a broken page would.
   await page.evaluateOnNewDocument(() => {

@@ -9,7 +9,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { spawn } from 'node:child_process';
 import { serve, launch, watch, ready, failure, settled, openBox, focusName, textOf, site, readFile, openTab, click, paste,
-  accessibilityNodes, nodeProperty } from './browser.mjs';
+  accessibilityNodes, nodeProperty, newPage, waitUntil, waitInNode, cutTexts, swipeUp } from './browser.mjs';
+import { cutLine, digitSum, worked } from './plans.mjs';
 
 const reference = JSON.parse(readFile(process.env.REFERENCE));
 const screenshots = process.env.SCREENSHOTS ?? join(site, '..', 'screenshots');
@@ -62,10 +63,10 @@ async function enterDraw(page, draw) {
 }
 
 // Waits until the open box's warning sign has loaded and has a size.
-const signDrawn = (page) => page.waitForFunction(() => {
+const signDrawn = (page) => waitUntil(page, () => {
   const sign = document.querySelector('dialog[open] .sign');
   return sign !== null && sign.complete && sign.naturalWidth > 0;
-}, { timeout: 5000 });
+}, 'the open box\'s warning sign to load');
 
 const boxes = (page) => page.evaluate(() => ['Text1', 'Text2', 'Text3', 'Text6'].map((name) =>
   document.getElementById(name).value));
@@ -225,7 +226,7 @@ test('Space on the unseen Command3 runs the pair-only command; after a cut group
 // script has asked for it, so the page runs and the window does not exist yet.
 async function pageWithHeldModule({ broken = false } = {}) {
   const context = await chromium.browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newPage(context);
   const log = await watch(page);
   await page.evaluateOnNewDocument(() => {
     const original = window.fetch;
@@ -248,7 +249,8 @@ async function pageWithHeldModule({ broken = false } = {}) {
     request.continue();
   });
   await page.goto(server.url, { waitUntil: 'domcontentloaded' });
-  await page.waitForSelector('html[data-asked-for-module]', { timeout: 15000 });
+  await waitUntil(page, () => document.documentElement.hasAttribute('data-asked-for-module'),
+    'the page to ask for duanzu.wasm');
   return { page, log, release, close: () => context.close() };
 }
 
@@ -558,8 +560,8 @@ test('the policy: everything from the page\'s own origin (the page asks only its
     return window.inlineRan === true;
   });
   assert.equal(ran, false);
-  await page.waitForFunction(() => true);
-  await new Promise((resolve) => setTimeout(resolve, 200));  // the violation report crosses to node
+  await waitInNode(() => problems().some((line) => line.startsWith('policy violation: script-src-elem blocked inline')),
+    'the report of the refused inline script to reach the test');
   const reported = problems();
   assert.ok(reported.some((line) => line.startsWith('policy violation: script-src-elem blocked inline')), reported);
   assert.deepEqual(reported.filter((line) => !/inline/.test(line)), [], 'nothing else was refused');
@@ -602,14 +604,19 @@ test('scripts/serve_page.py sends the page\'s policy as a header, where frame-an
       for (const [from, refused] of [[own.url, true], [server.url, false]]) {
         writeFileSync(target, `<!doctype html><iframe src="${from}" width="600" height="300"></iframe>`);
         const context = await chromium.browser.createBrowserContext();
-        const page = await context.newPage();
+        const page = await newPage(context);
         const log = await watch(page);
         await page.goto(`${framing.url}frame.html`);
         const frame = await (await page.waitForSelector('iframe')).contentFrame();
-        const started = await frame.waitForSelector('html[data-ready]', { timeout: 5000 }).then(() => true, () => false);
-        assert.equal(started, !refused, `framed from ${from}`);
         if (refused) {
-          assert.ok(log.problems().some((line) => /frame-ancestors/.test(line)), log.problems());
+          await waitInNode(() => log.problems().some((line) => /frame-ancestors/.test(line)),
+            `the refusal to frame the page from ${from} on the console`);
+          const started = await frame.evaluate(() => document.documentElement.hasAttribute('data-ready'))
+            .catch(() => false);
+          assert.equal(started, false, `framed from ${from}`);
+        } else {
+          await waitUntil(frame, () => document.documentElement.hasAttribute('data-ready'),
+            `the page framed from ${from} to start`);
         }
         await context.close();
       }
@@ -624,7 +631,7 @@ test('scripts/serve_page.py sends the page\'s policy as a header, where frame-an
 
 test('the manifest names the page "段组" with its icons, and Chromium finds it installable', async () => {
   // Chromium installs nothing from a private (incognito) context: the browser's own.
-  const page = await chromium.browser.defaultBrowserContext().newPage();
+  const page = await newPage(chromium.browser.defaultBrowserContext());
   const log = await watch(page);
   await page.goto(server.url);
   await ready(page);
@@ -651,7 +658,7 @@ test('the manifest names the page "段组" with its icons, and Chromium finds it
 test('offline: after one visit the page opens and works with the network off', async () => {
   const own = await serve(site);
   const { page, problems } = await openPage(undefined, own.url);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+  await waitUntil(page, () => navigator.serviceWorker.controller !== null, 'the service worker to take charge of the page');
   await own.stop();
   await page.setOfflineMode(true);
   const response = await page.reload();
@@ -803,7 +810,7 @@ const betView = (page) => page.evaluate(() => {
   if (!frame) return null;
   const text = (name) => {
     const control = document.getElementById(name);
-    return control instanceof HTMLInputElement ? control.value : control.textContent;
+    return control instanceof HTMLTextAreaElement ? control.value : control.textContent;
   };
   const list = (name) => {
     const rows = [...document.querySelectorAll(`#${name} [role=option]:not([hidden])`)]
@@ -818,6 +825,7 @@ const betView = (page) => page.evaluate(() => {
     status: text('StatusNote'),
     copied: text('CopyNote'),
     separator: text('SeparatorButton'),
+    conditions: list('ConditionsList'),
     straight: list('StraightList'),
     group3: list('Group3List'),
     group6: list('Group6List'),
@@ -827,6 +835,15 @@ const betView = (page) => page.evaluate(() => {
 const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
 
 const kAskForInput = '请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。';
+
+// The expected return of every bet, whatever the plan: 1040 元 for 1 直选 in 1000
+// draws, 346 元 for 1 组三 in 1000/3 and 173 元 for 1 组六 in 1000/6, on 2 元.
+const kReturn = '每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。每一注的回报都一样，无论加什么条件，期望回报都不变。';
+
+// An empty box is a plan of no condition: all 1000 numbers, all 90 组三 and 120 组六
+// sets, with 270 and 720 of the 1000 draws.
+const kKeepsAll = '没有条件：1000 个号码全部保留。\n直选 1000 注 2000 元，随机开奖中直选的机会 100.0%\n' +
+  '组三 90 注 180 元，随机开奖中组三的机会 27.0%\n组六 120 注 240 元，随机开奖中组六的机会 72.0%\n' + kReturn;
 
 // The main window's frame, its menu bar and the bet window's frame, in CSS pixels.
 const frames = (page) => page.evaluate(() => {
@@ -855,16 +872,18 @@ test('the bet window opens by the button below the window and by Ctrl+B; its clo
   assert.ok(before.menu.top >= before.main.bottom, 'the button stands below the window frame');
   assert.equal(before.bets, null, 'no bet window yet');
 
-  // By mouse, on an empty result box: the box of the bet window takes the focus
-  // and asks for a draw or a line.
+  // By mouse, on an empty result box: the box of the bet window takes the focus,
+  // a plan without conditions, which keeps every number.
   await page.click('#MenuBets');
   await settled(page);
   let view = await betView(page);
   assert.equal(view.shown, true);
   assert.equal(await focusName(page), 'InputBox');
   assert.equal(view.input, '');
-  assert.equal(view.status, '没有输入。' + kAskForInput);
-  assert.deepEqual([view.straight.count, view.group3.count, view.group6.count], [0, 0, 0]);
+  assert.equal(view.groups, '0 个条件，号码要满足每一个。');
+  assert.equal(view.status, kKeepsAll);
+  assert.deepEqual([view.conditions.count, view.straight.count, view.group3.count, view.group6.count],
+    [0, 1000, 90, 120]);
   assert.equal(await page.$eval('#Form_Bets .caption .title', (title) => title.textContent), '断组投注');
   const opened = await frames(page);
   assert.ok(opened.bets.top >= opened.menu.bottom, 'the bet window stands below the main window and its button');
@@ -884,7 +903,7 @@ test('the bet window opens by the button below the window and by Ctrl+B; its clo
   assert.equal(await focusName(page), 'InputBox');
   // Ctrl+B in the bet window opens it again: its box takes the focus.
   await key(page, 'Tab');
-  assert.equal(await focusName(page), 'SeparatorButton');
+  assert.equal(await focusName(page), 'ConditionsList');
   await ctrlB(page);
   assert.equal(await focusName(page), 'InputBox');
   await page.click('#Form_Bets .caption .close');
@@ -915,21 +934,23 @@ test('the bet window: captions and pixel places in its client area, its Tab cycl
   const rows = [
     // name, element, caption or text, left, top, width, height (pixels at 96 dpi:
     // 15 twips to a pixel); a label's size follows its caption
-    ['LabelInput', 'DIV', '断组或开奖号：', 8, 14],
-    ['InputBox', 'INPUT', '', 128, 10, 288, 20],
-    ['SeparatorButton', 'BUTTON', '分隔：换行', 428, 10, 164, 20],
-    ['GroupsNote', 'DIV', '', 8, 40, 584, 18],
-    ['StatusNote', 'DIV', '没有输入。' + kAskForInput, 8, 60, 584, 36],
-    ['LabelStraight', 'DIV', '直选', 8, 106],
-    ['StraightList', 'DIV', '', 8, 122, 188, 260],
-    ['CopyStraight', 'BUTTON', '复制直选', 8, 390, 188, 24],
-    ['LabelGroup3', 'DIV', '组三', 206, 106],
-    ['Group3List', 'DIV', '', 206, 122, 188, 260],
-    ['CopyGroup3', 'BUTTON', '复制组三', 206, 390, 188, 24],
-    ['LabelGroup6', 'DIV', '组六', 404, 106],
-    ['Group6List', 'DIV', '', 404, 122, 188, 260],
-    ['CopyGroup6', 'BUTTON', '复制组六', 404, 390, 188, 24],
-    ['CopyNote', 'DIV', '', 8, 422, 584, 18],
+    ['LabelInput', 'DIV', '断组或条件（每行一个）：', 8, 8],
+    ['InputBox', 'TEXTAREA', '', 8, 24, 288, 80],
+    ['LabelConditions', 'DIV', '每个条件：', 304, 8],
+    ['ConditionsList', 'DIV', '', 304, 24, 288, 80],
+    ['SeparatorButton', 'BUTTON', '分隔：换行', 8, 112, 164, 20],
+    ['GroupsNote', 'DIV', '0 个条件，号码要满足每一个。', 180, 114, 412, 18],
+    ['StatusNote', 'DIV', kKeepsAll, 8, 140, 584, 60],
+    ['LabelStraight', 'DIV', '直选', 8, 208],
+    ['StraightList', 'DIV', '', 8, 224, 188, 220],
+    ['CopyStraight', 'BUTTON', '复制直选', 8, 452, 188, 24],
+    ['LabelGroup3', 'DIV', '组三', 206, 208],
+    ['Group3List', 'DIV', '', 206, 224, 188, 220],
+    ['CopyGroup3', 'BUTTON', '复制组三', 206, 452, 188, 24],
+    ['LabelGroup6', 'DIV', '组六', 404, 208],
+    ['Group6List', 'DIV', '', 404, 224, 188, 220],
+    ['CopyGroup6', 'BUTTON', '复制组六', 404, 452, 188, 24],
+    ['CopyNote', 'DIV', '', 8, 484, 584, 18],
   ];
   const { page, done } = await openBets();
   const seen = await page.evaluate((names) => {
@@ -937,21 +958,25 @@ test('the bet window: captions and pixel places in its client area, its Tab cycl
     const places = names.map(([name, , , , , width]) => {
       const control = document.getElementById(name);
       const rect = control.getBoundingClientRect();
-      const row = [name, control.tagName, control.tagName === 'INPUT' ? control.value : control.textContent,
+      const row = [name, control.tagName, control.tagName === 'TEXTAREA' ? control.value : control.textContent,
         rect.x - client.x, rect.y - client.y];
       return width === undefined ? row : [...row, rect.width, rect.height];
     });
     return { client: [client.width, client.height], places };
   }, rows);
-  assert.deepEqual(seen.client, [600, 448]);
-  assert.deepEqual(seen.places, rows);
+  assert.deepEqual(seen.client, [600, 510]);
+  assert.deepEqual(seen.places.map(([name, tag, , ...place]) => [name, tag, ...place]),
+    rows.map(([name, tag, , ...place]) => [name, tag, ...place]));
+  // The lists' rows are drawn as they come into view: the lists are empty there.
+  assert.deepEqual(seen.places.map(([name, , text]) => [name, text]).filter(([name]) => !name.endsWith('List')),
+    rows.map(([name, , text]) => [name, text]).filter(([name]) => !name.endsWith('List')));
   const cycle = [];
-  for (let i = 0; i < 8; i++) {
+  for (let i = 0; i < 9; i++) {
     await key(page, 'Tab');
     cycle.push(await focusName(page));
   }
-  assert.deepEqual(cycle, ['SeparatorButton', 'StraightList', 'CopyStraight', 'Group3List', 'CopyGroup3',
-    'Group6List', 'CopyGroup6', 'InputBox']);
+  assert.deepEqual(cycle, ['ConditionsList', 'SeparatorButton', 'StraightList', 'CopyStraight', 'Group3List',
+    'CopyGroup3', 'Group6List', 'CopyGroup6', 'InputBox']);
   await shiftTab(page);
   assert.equal(await focusName(page), 'CopyGroup6');
   await done();
@@ -992,18 +1017,117 @@ test('typing a line or a draw fills the lists, counts, cost and chance', async (
       assert.deepEqual(view.straight.rows.slice(0, straight.length), straight);
       assert.deepEqual(view.group3.rows.slice(0, group3.length), group3);
       assert.deepEqual(view.group6.rows.slice(0, group6.length), group6);
-      // Only the rows in view are drawn: a 260-pixel list of 16-pixel rows.
-      assert.ok(view.straight.rows.length <= 18, `${view.straight.rows.length} rows drawn`);
+      // Only the rows in view are drawn: a 220-pixel list of 16-pixel rows.
+      assert.ok(view.straight.rows.length <= 15, `${view.straight.rows.length} rows drawn`);
       assert.equal(await focusName(page), 'InputBox', 'typing keeps the focus in the box');
       await done();
     });
   }
 });
 
+// ---- Plans: conditions one a line -------------------------------------------
+
+// A plan's status: each kind's bets, cost at 2 元 and the draws that win with its
+// list (a 组三 set wins with 3 of the 1000 draws, a 组六 set with 6), then the return.
+const planStatus = ([straight, group3, group6]) =>
+  `直选 ${straight} 注 ${2 * straight} 元，随机开奖中直选的机会 ${(straight / 10).toFixed(1)}%\n` +
+  `组三 ${group3} 注 ${2 * group3} 元，随机开奖中组三的机会 ${(group3 * 3 / 10).toFixed(1)}%\n` +
+  `组六 ${group6} 注 ${2 * group6} 元，随机开奖中组六的机会 ${(group6 * 6 / 10).toFixed(1)}%\n` + kReturn;
+
+test('a plan typed under the line: its conditions each with their two figures, the lists of the whole plan', async (t) => {
+  const { page, done } = await openPage({ width: 1280, height: 800 });
+  for (const digit of '123') await key(page, digit);
+  await key(page, 'Space');
+  await ctrlB(page);
+  assert.equal((await betView(page)).input, '36-874-01259');
+  // Typed as a user types it, line by line under the main window's line.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  const rows = [
+    // name, typed on a new line, the box, the groups note, the counts and first bets
+    // of 直选, 组三, 组六 (their sums, by hand: 10-18 keeps 615 of the 1000 numbers;
+    // the two cuts keep 820 and 784 alone and 658 together, not 0.820 × 0.784 × 1000),
+    // and the conditions' figures
+    ['two cut lines', '019-456-2378', '36-874-01259\n019-456-2378', '2 个条件，号码要满足每一个。',
+      [658, 90, 63], [['000', '001', '002'], ['001', '002', '003'], ['012', '013', '014']],
+      ['第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 126 个',
+        '第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 162 个'],
+      [cutLine('36-874-01259'), cutLine('019-456-2378')]],
+    ['and a sum', '和值 10-18', '36-874-01259\n019-456-2378\n和值 10-18', '3 个条件，号码要满足每一个。',
+      [405, 42, 46], [['019', '028', '029'], ['055', '066', '077'], ['019', '028', '029']],
+      ['第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 96 个',
+        '第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 84 个',
+        '第 3 行 和值 10-18：单独保留 615 个号码，去掉它多保留 253 个'],
+      [cutLine('36-874-01259'), cutLine('019-456-2378'), digitSum(10, 18)]],
+  ];
+  for (const [name, typed, input, groups, counts, firsts, conditions, rules] of rows) {
+    await t.test(name, async () => {
+      await key(page, 'Enter');
+      await page.keyboard.type(typed);
+      await settled(page);
+      const view = await betView(page);
+      assert.equal(view.input, input);
+      assert.equal(view.groups, groups);
+      assert.equal(view.status, planStatus(counts));
+      assert.deepEqual([view.straight.count, view.group3.count, view.group6.count], counts);
+      assert.deepEqual([view.straight.rows.slice(0, 3), view.group3.rows.slice(0, 3), view.group6.rows.slice(0, 3)],
+        firsts);
+      assert.deepEqual(view.conditions.rows, conditions);
+      // The same figures worked out apart from the program.
+      const apart = worked(rules);
+      assert.deepEqual(apart.counts, counts);
+      assert.deepEqual(apart.firsts, firsts);
+      assert.deepEqual(conditions.map((line) => line.match(/保留 (\d+) 个号码，去掉它多保留 (\d+) 个/).slice(1).map(Number)),
+        apart.figures);
+      assert.equal(await focusName(page), 'InputBox', 'typing keeps the focus in the box');
+    });
+  }
+  await page.screenshot({ path: join(screenshots, 'page-bets-plan-wide.png') });
+  assert.deepEqual(await cutTexts(page), [], 'no text cut');
+
+  // The two cut lines taken out, the sum alone: it keeps 615 and costs 385, which
+  // the plan keeps without it (all 1000).
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Home');
+  await page.keyboard.up('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.up('Shift');
+  await key(page, 'Backspace');
+  const alone = await betView(page);
+  assert.equal(alone.input, '和值 10-18');
+  assert.equal(alone.groups, '1 个条件，号码要满足每一个。');
+  assert.equal(alone.status, planStatus([615, 42, 81]));
+  assert.deepEqual(alone.conditions.rows, ['第 1 行 和值 10-18：单独保留 615 个号码，去掉它多保留 385 个']);
+  assert.deepEqual(worked([digitSum(10, 18)]).figures, [[615, 385]]);
+  assert.deepEqual(alone.straight.rows.slice(0, 4), ['019', '028', '029', '037']);
+  await done();
+});
+
+test('the bet window reports every change of its box: typed, pasted, deleted, by an input method', async () => {
+  const { page, done } = await openBets('杀 4');
+  assert.equal((await betView(page)).straight.count, 729, '9 × 9 × 9 numbers without a 4');
+  await paste(page, '7');  // 杀 47: 8 × 8 × 8
+  assert.equal((await betView(page)).straight.count, 512);
+  await key(page, 'Backspace');
+  assert.equal((await betView(page)).straight.count, 729);
+  // An input method's composition is one change, once it is committed.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.imeSetComposition', { text: '７', selectionStart: 1, selectionEnd: 1 });
+  assert.equal((await betView(page)).straight.count, 729, 'nothing while it composes');
+  await cdp.send('Input.insertText', { text: '７' });
+  await settled(page);
+  const view = await betView(page);
+  assert.equal(view.input, '杀 4７');
+  assert.equal(view.straight.count, 512, 'a full-width digit counts as a digit');
+  await done();
+});
+
 test('a list is read and moved through by keys: its rows follow, the last is 999', async () => {
   const { page, done } = await openBets('36-874-01259');
-  await key(page, 'Tab');
-  await key(page, 'Tab');
+  for (let i = 0; i < 3; i++) await key(page, 'Tab');
   assert.equal(await focusName(page), 'StraightList');
   const active = () => page.$eval('#StraightList', (list) => {
     const row = document.getElementById(list.getAttribute('aria-activedescendant'));
@@ -1161,13 +1285,13 @@ test('F6 moves between the two windows, each keeping the control that had its fo
   await key(page, '4');
   await ctrlB(page);
   await key(page, 'Tab');
-  assert.equal(await focusName(page), 'SeparatorButton');
+  assert.equal(await focusName(page), 'ConditionsList');
   await key(page, 'F6');
   assert.equal(await focusName(page), 'Text2');
   await key(page, 'Tab');
   assert.equal(await focusName(page), 'Text3', 'Tab goes round the main window');
   await key(page, 'F6');
-  assert.equal(await focusName(page), 'SeparatorButton');
+  assert.equal(await focusName(page), 'ConditionsList');
   await done();
 });
 
@@ -1192,19 +1316,23 @@ test('screen readers: the bet window as a group with its named box, lists, copy 
   for (const child of windowNode.childIds) walk(byId.get(child), '');
   assert.deepEqual(inside, [
     { role: 'button', name: '关闭', description: '', live: '' },
-    { role: 'textbox', name: '断组或开奖号', live: '',
-      description: '输入断组（如 36-874-01259）或三个开奖号（如 1 2 3），投注随之更新' },
+    { role: 'textbox', name: '断组或条件', live: '',
+      description: '每行一个条件：断组（如 36-874-01259）、开奖号（如 1 2 3），或和值、跨度、胆、杀等，投注随之更新' },
+    { role: 'listbox', name: '每个条件：', description: '每个条件单独保留多少个号码，去掉它又多保留多少个', live: '' },
     { role: 'button', name: '分隔：换行', description: '复制时投注之间的分隔：换行、空格或逗号，按一下换一种', live: '' },
     { role: 'note', name: '三组数字', description: '', live: '' },
     { role: 'status', name: '注数和机会', description: '', live: 'polite' },
-    { role: 'listbox', name: '直选', description: '断组成立的直选投注，从小到大', live: '' },
+    { role: 'listbox', name: '直选', description: '条件保留的直选投注，从小到大', live: '' },
     { role: 'button', name: '复制直选', description: '把直选投注复制到剪贴板', live: '' },
-    { role: 'listbox', name: '组三', description: '断组成立的组三投注，从小到大', live: '' },
+    { role: 'listbox', name: '组三', description: '条件保留的组三投注，从小到大', live: '' },
     { role: 'button', name: '复制组三', description: '把组三投注复制到剪贴板', live: '' },
-    { role: 'listbox', name: '组六', description: '断组成立的组六投注，从小到大', live: '' },
+    { role: 'listbox', name: '组六', description: '条件保留的组六投注，从小到大', live: '' },
     { role: 'button', name: '复制组六', description: '把组六投注复制到剪贴板', live: '' },
     { role: 'status', name: '复制结果', description: '', live: 'polite' },
   ]);
+  const box = nodes.find((node) => node.role?.value === 'textbox' && node.name?.value === '断组或条件');
+  assert.equal(nodeProperty(box, 'multiline'), true, 'the box takes a condition a line');
+  assert.deepEqual(options['每个条件：'], ['第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 180 个']);
   assert.deepEqual(options['直选'].slice(0, 3), ['000', '001', '002']);
   assert.deepEqual(options['组三'].slice(0, 3), ['001', '002', '003']);
   assert.deepEqual(options['组六'].slice(0, 3), ['012', '013', '014']);
@@ -1216,11 +1344,95 @@ test('screen readers: the bet window as a group with its named box, lists, copy 
   await done();
 });
 
-test('screenshot of the bet window for draw 1, 2, 3', async () => {
-  const { page, done } = await openPage({ width: 640, height: 660, deviceScaleFactor: 1 });
+test('screenshot of the bet window for draw 1, 2, 3, and with a plan of three lines', async () => {
+  const { page, done } = await openPage({ width: 640, height: 720, deviceScaleFactor: 1 });
   for (const digit of '123') await key(page, digit);
   await key(page, 'Space');
   await ctrlB(page);
   await page.screenshot({ path: join(screenshots, 'page-bets.png') });
+  await paste(page, '\n019-456-2378\n和值 10-18');
+  assert.equal((await betView(page)).straight.count, 405);
+  await page.screenshot({ path: join(screenshots, 'page-bets-plan.png') });
+  await done();
+});
+
+// Every target of the window `name` (its controls that take the focus or a click,
+// and its close box) with its size in CSS pixels, and the size of the text of each
+// of its controls and labels.
+const fingerTargets = (page, name) => page.evaluate((id) => {
+  const frame = document.getElementById(id);
+  const targets = [...frame.querySelectorAll('.client > :is(button, input, textarea, .list, .table, canvas), .close')];
+  return {
+    targets: Object.fromEntries(targets.map((target) => {
+      const rect = target.getBoundingClientRect();
+      return [target.id || 'close', [rect.width, rect.height]];
+    })),
+    fonts: [...new Set([...frame.querySelectorAll('.client > :not(canvas)')].map((control) =>
+      getComputedStyle(control).fontSize))],
+    zoom: frame.style.zoom,
+    scrolls: document.scrollingElement.scrollWidth > innerWidth,
+    // The controls from the top, as the eye reads them: the focus order, row by row.
+    order: [...frame.querySelectorAll('.client > [tabindex]:not([tabindex="-1"])')]
+      .sort((a, b) => a.tabIndex - b.tabIndex)
+      .map((control) => [control.id, control.getBoundingClientRect().top]),
+  };
+}, name);
+
+test('a phone, 360 × 640 with touch: the bet window laid out for fingers, scrolled by touch, no key hint, no text cut',
+  async () => {
+    const { page, done } = await openPage({ width: 360, height: 640, isMobile: true, hasTouch: true,
+      deviceScaleFactor: 2 });
+    // No key to press on a phone: the menu entries show no key hint, which a screen
+    // reader still hears of.
+    assert.deepEqual(await page.$$eval('.menu .key', (hints) => hints.map((hint) => hint.checkVisibility())), [false]);
+    assert.equal(await page.$eval('#MenuBets', (item) => item.getAttribute('aria-keyshortcuts')), 'Control+B');
+    for (const [box, digit] of [['Text1', '1'], ['Text2', '2'], ['Text3', '3']]) {
+      await page.tap(`#${box}`);
+      await key(page, digit);
+    }
+    await page.tap('#Command5');
+    await settled(page);
+    await page.tap('#MenuBets');
+    await settled(page);
+    assert.equal(await focusName(page), 'InputBox');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('End');
+    await page.keyboard.up('Control');
+    await paste(page, '\n019-456-2378\n和值 10-18');
+    assert.equal((await betView(page)).straight.count, 405);
+
+    const seen = await fingerTargets(page, 'Form_Bets');
+    assert.deepEqual(Object.keys(seen.targets).sort(), ['ConditionsList', 'CopyGroup3', 'CopyGroup6', 'CopyStraight',
+      'Group3List', 'Group6List', 'InputBox', 'SeparatorButton', 'StraightList', 'close']);
+    for (const [name, [width, height]] of Object.entries(seen.targets)) {
+      assert.ok(width >= 44 && height >= 44, `${name} is ${width} × ${height}`);
+    }
+    assert.deepEqual(seen.fonts, ['16px'], 'the text at 16 pixels');
+    assert.equal(seen.zoom, '', 'not scaled down');
+    assert.equal(seen.scrolls, false, 'nothing beyond the width');
+    for (let i = 1; i < seen.order.length; i++) {
+      assert.ok(seen.order[i][1] >= seen.order[i - 1][1], `${seen.order[i][0]} stands below ${seen.order[i - 1][0]}`);
+    }
+    assert.deepEqual(await cutTexts(page), [], 'no text cut');
+
+    // A list scrolls under a finger, and draws the rows that come into view.
+    await swipeUp(page, 'StraightList');
+    await waitUntil(page, () => !document.querySelector('#StraightList [aria-posinset="1"]:not([hidden])'),
+      'the first row of 直选 to scroll out of view');
+    assert.ok((await betView(page)).straight.rows.length > 0, 'rows in view are drawn');
+    await page.$eval('#Form_Bets', (frame) => frame.scrollIntoView());
+    await page.screenshot({ path: join(screenshots, 'page-bets-phone.png') });
+    // The main window's layout for fingers is as it was.
+    assert.deepEqual(await cutTexts(page), [], 'no text cut');
+    await page.tap('#Form_Bets .caption .close');
+    await settled(page);
+    assert.equal(await focusName(page), 'Command5');
+    await done();
+  });
+
+test('no text is cut at the desktop\'s size: the main window and the bet window with a plan', async () => {
+  const { page, done } = await openBets('36-874-01259\n019-456-2378\n和值 10-18');
+  assert.equal((await betView(page)).straight.count, 405);
+  assert.deepEqual(await cutTexts(page), []);
   await done();
 });

@@ -1,9 +1,11 @@
 // Prints, as JSON, what the page's browser tests compare the page with: the
 // hand-worked draws, and the random user sessions that the Qt and Win32 tests
 // replay, each step with the in-memory window's snapshot after it (the main
-// window's boxes, the focus by name, the boxes shown, the bet and back-test windows
-// and what a copy put on the clipboard). Built with Emscripten and run under node at build
-// time.
+// window's boxes, the focus by name, the boxes shown, the bet window with each
+// condition's figures, the back-test window with its plan and its charts' note, and
+// what a copy put on the clipboard). Built with Emscripten and run under node at
+// build time. A chart key is named as the action's text says it ("left", "right",
+// "home", "end").
 //   session_reference [SESSIONS [STEPS]]   (default 200 sessions of 25 steps)
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,7 @@ std::string KindOf(ActionKind kind) {
         case ActionKind::CloseBets: return "\"close_bets\"";
         case ActionKind::OpenBacktest: return "\"open_backtest\"";
         case ActionKind::CloseBacktest: return "\"close_backtest\"";
+        case ActionKind::ChartKey: return "\"chart_key\"";
     }
     return "\"?\"";
 }
@@ -62,9 +65,18 @@ std::string KindOf(ActionKind kind) {
 // A click names its control as the window it goes to, `active`, names it.
 std::string ActionJson(const Action& action, const WindowLayout& active) {
     std::string json = "{\"kind\": " + KindOf(action.kind);
-    if (action.kind == ActionKind::Type || action.kind == ActionKind::Paste) json += ", \"text\": " + Json(action.text);
+    if (action.kind == ActionKind::Type || action.kind == ActionKind::Paste || action.kind == ActionKind::ChartKey) {
+        json += ", \"text\": " + Json(action.text);
+    }
     if (action.kind == ActionKind::Click) json += ", \"control\": " + NameOf(active, action.control);
     return json + "}";
+}
+
+// Strings as a JSON array.
+std::string JsonArray(const std::vector<std::string>& items) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) json += (i == 0 ? "" : ", ") + Json(items[i]);
+    return json + "]";
 }
 
 // What the bet window shows: null before it was first opened.
@@ -79,7 +91,7 @@ std::string BetsJson(const BetsView& bets, bool opened) {
         json += (i == 0 ? "" : ", ") + NameOf(kFormBets, kBetsLists.at(i)) +
                 ": {\"count\": " + std::to_string(bets.counts.at(i)) + ", \"first\": " + Json(bets.firsts.at(i)) + "}";
     }
-    return json + "}}";
+    return json + "}, \"conditions\": " + JsonArray(bets.conditions) + "}";
 }
 
 // What the back-test window shows: null before it was first opened.

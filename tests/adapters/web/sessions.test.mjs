@@ -1,16 +1,18 @@
 // The page in Chromium against the in-memory window: the random user sessions that
 // the Qt and Win32 tests replay, each on a freshly loaded page, with real keyboard,
 // clipboard and mouse input, compared after every step (the four boxes, the focus,
-// the boxes shown with title, text and warning sign, the bet window's texts and
-// lists, the back-test window's texts, table and list of unread lines, and what a
-// copy button put on the clipboard). The bet window opens with Ctrl+B, the back-test
-// window by its menu entry's button; each closes by its close box. Every session
-// starts with nothing kept in the page's storage; every question is cancelled.
+// the boxes shown with title, text and warning sign, the bet window's texts, lists
+// and each condition's figures, the back-test window's texts (its plan and its
+// charts' note among them), table and list of unread lines, and what a copy button
+// put on the clipboard). The bet window opens with Ctrl+B, the back-test window by
+// its menu entry's button; each closes by its close box. A chart is clicked where no
+// period stands (its left margin) and its keys are real keys. Every session starts
+// with nothing kept in the page's storage; every question is cancelled.
 //   REFERENCE=.../reference.json SITE=.../site node --test sessions.test.mjs
 //   DUANZU_SESSIONS=N replays only the first N sessions.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, watch, ready, site, readFile, kPatience } from './browser.mjs';
+import { serve, launch, watch, ready, site, readFile, kPatience, newPage } from './browser.mjs';
 
 const reference = JSON.parse(readFile(process.env.REFERENCE));
 const wanted = process.env.DUANZU_SESSIONS ?? String(reference.sessions.length);
@@ -78,6 +80,21 @@ async function pressOpenFile(page) {
   await dialog.cancel();
 }
 
+// The keys of a chart as the reference names them.
+const kChartKeys = { left: 'ArrowLeft', right: 'ArrowRight', home: 'Home', end: 'End' };
+
+// A click on a chart gives it the focus: at its left margin, where no period stands,
+// so that the pointer names none, as the reference's click does not; the mouse then
+// leaves it, as it leaves a chart that is not being read.
+async function clickChart(page, name) {
+  const point = await page.$eval(`#${name}`, (chart) => {
+    const rect = chart.getBoundingClientRect();
+    return { x: rect.x + 20 * (rect.width / chart.clientWidth), y: rect.y + rect.height / 2 };
+  });
+  await page.mouse.click(point.x, point.y);
+  await page.mouse.move(1, 1);
+}
+
 async function perform(page, cdp, action) {
   switch (action.kind) {
     case 'type':
@@ -102,7 +119,13 @@ async function perform(page, cdp, action) {
       if (await inArea(page)) await toEnd(page);
       return page.keyboard.press('Enter');
     case 'escape': return page.keyboard.press('Escape');
-    case 'click': return clickCentre(page, `#${action.control}`);
+    case 'click':
+      if (['RecordChart', 'TrendChart'].includes(action.control)) return clickChart(page, action.control);
+      return clickCentre(page, `#${action.control}`);
+    // A key on the focused chart; with the focus elsewhere the action is no key at all.
+    case 'chart_key':
+      if (!await page.evaluate(() => document.activeElement instanceof HTMLCanvasElement)) return undefined;
+      return page.keyboard.press(kChartKeys[action.text]);
     case 'open_bets':
       await page.keyboard.down('Control');
       await page.keyboard.press('KeyB');
@@ -116,10 +139,10 @@ async function perform(page, cdp, action) {
 
 const kCopyButtons = ['CopyStraight', 'CopyGroup3', 'CopyGroup6'];
 
-// Once the windows have handled the step, or show a box: the four boxes, the focus,
-// the bet window (null before it first opens: the page makes it then) with its
-// texts and each list's item count and first row, and the open box with the centre
-// of its button.
+// Once the windows have handled the step (its charts painted), or show a box: the
+// four boxes, the focus, the bet window (null before it first opens: the page makes
+// it then) with its texts, each list's item count and first row and every item of
+// its conditions, and the open box with the centre of its button.
 const look = (page) => page.evaluate(async (patience) => {
   const done = () => document.querySelector('dialog[open]') || !document.querySelector('[aria-busy]');
   for (const start = performance.now(); !done();) {
@@ -135,10 +158,6 @@ const look = (page) => page.evaluate(async (patience) => {
   let bets = null;
   const frame = document.getElementById('Form_Bets');
   if (frame) {
-    const read = (name) => {
-      const control = document.getElementById(name);
-      return control instanceof HTMLInputElement ? control.value : control.textContent;
-    };
     // A list says its item count on each row it draws; the first row is drawn
     // while the list is scrolled to the top, which no step here changes.
     const list = (name) => {
@@ -147,11 +166,38 @@ const look = (page) => page.evaluate(async (patience) => {
       const count = rows.length === 0 ? 0 : Number(rows[0].getAttribute('aria-setsize'));
       return { count, first: count === 0 ? '' : first?.textContent ?? '(not drawn)' };
     };
+    // Every item of a list: its rows are drawn as they come into view, so the list
+    // is scrolled through a view at a time and back to where it was.
+    const everyItem = async (name) => {
+      const box = document.getElementById(name);
+      const drawn = () => [...box.querySelectorAll('[role=option]:not([hidden])')];
+      const count = drawn().length === 0 ? 0 : Number(drawn()[0].getAttribute('aria-setsize'));
+      const items = new Map();
+      const frameDone = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      const was = box.scrollTop;
+      for (let at = 0; items.size < count && at <= box.scrollHeight; at += Math.max(1, box.clientHeight - 4)) {
+        if (box.scrollTop !== at) {
+          box.scrollTop = at;
+          await frameDone();
+        }
+        for (const row of drawn()) items.set(Number(row.getAttribute('aria-posinset')), row.textContent);
+      }
+      if (box.scrollTop !== was) {
+        box.scrollTop = was;
+        await frameDone();
+      }
+      return Array.from({ length: count }, (_, i) => items.get(i + 1) ?? '(not drawn)');
+    };
+    const read = (name) => {
+      const control = document.getElementById(name);
+      return control instanceof HTMLTextAreaElement ? control.value : control.textContent;
+    };
     bets = {
       shown: !frame.hidden,
       texts: Object.fromEntries(['InputBox', 'GroupsNote', 'StatusNote', 'CopyNote', 'SeparatorButton']
         .map((name) => [name, read(name)])),
       lists: Object.fromEntries(['StraightList', 'Group3List', 'Group6List'].map((name) => [name, list(name)])),
+      conditions: await everyItem('ConditionsList'),
     };
   }
   // The back-test window likewise; its table says its row count (the header is one
@@ -173,6 +219,8 @@ const look = (page) => page.evaluate(async (patience) => {
         OrderButton: document.getElementById('OrderButton').textContent,
         SummaryNote: document.getElementById('SummaryNote').textContent,
         StoreNote: document.getElementById('StoreNote').textContent,
+        PlanBox: document.getElementById('PlanBox').value,
+        ChartNote: document.getElementById('ChartNote').textContent,
       },
       rows,
       first_row: rows === 0 ? '' : first ? [...first.cells].map((cell) => cell.textContent).join('\t') : '(not drawn)',
@@ -234,7 +282,7 @@ const describe = (steps, upTo) =>
 test(`${sessions.length} random sessions match the in-memory window step by step`, async (t) => {
   const context = await chromium.browser.createBrowserContext();
   await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  const page = await context.newPage();
+  const page = await newPage(context);
   await page.setViewport({ width: 1024, height: 768 });
   const log = await watch(page);
   const cdp = await page.createCDPSession();

@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { serve, launch, watch, ready, failure, settled, textOf, site, buildOf, copySite, otherBuild } from './browser.mjs';
+import { serve, launch, watch, ready, failure, settled, textOf, site, buildOf, copySite, otherBuild, newPage, waitUntil }
+  from './browser.mjs';
 
 const first = buildOf(site);
 const second = otherBuild(first);
@@ -58,14 +59,15 @@ async function twoVersions(name) {
 // Opens `url` in a new tab of `context` and waits for the window; returns the tab,
 // the build the page reports and its watch.
 async function visit(context, url) {
-  const page = await context.newPage();
+  const page = await newPage(context);
   const log = await watch(page);
   await page.goto(url);
   await ready(page);
   return { page, log, build: await page.evaluate(() => document.documentElement.dataset.build) };
 }
 
-const worker = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+const worker = (page) => waitUntil(page, () => navigator.serviceWorker.controller !== null,
+  'the service worker to take charge of the page');
 
 // The cache names of the origin, without the scope part of DuanZu's own.
 const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).sort());
@@ -94,10 +96,10 @@ test('an update behind a plain static server reaches a returning user whole, onl
     // which keeps version 2 once every file of it has come whole.
     const back = await visit(context, server.url);
     assert.equal(back.build, first, 'the first return opens the version the worker holds');
-    await back.page.waitForFunction(async (build) => {
+    await waitUntil(back.page, async (build) => {
       const names = await caches.keys();
       return names.some((name) => name.includes(build)) && names.length === 1;
-    }, { timeout: 15000 }, second);
+    }, 'the worker to keep version 2 alone', { args: [second] });
     assert.deepEqual(back.log.problems(), []);
     await back.page.close();
     // The next return runs version 2 whole: every file names build 2, or the window
@@ -123,7 +125,7 @@ test('files of two builds never start: the page says so, and its button fetches 
   // page and scripts, which it takes for fresh, and version 2's duanzu.wasm.
   const { two, server, context } = await twoVersions('mixed');
   try {
-    const page = await context.newPage();
+    const page = await newPage(context);
     await page.setBypassServiceWorker(true);
     const log = await watch(page);
     await page.goto(server.url);
@@ -168,7 +170,7 @@ async function strangerFound(name, file, change = (text) => text) {
   const server = await serve(mixed);
   const context = await chromium.browser.createBrowserContext();
   try {
-    const page = await context.newPage();
+    const page = await newPage(context);
     const log = await watch(page);
     await page.goto(server.url);
     assert.equal((await failure(page)).why, 'files');
@@ -198,7 +200,7 @@ test('two deployments on one origin, and another application there, keep their o
   try {
     // Another application's cache, and two caches named as DuanZu's workers named them
     // before their names carried the scope: one holding /one/'s files, one elsewhere's.
-    const other = await context.newPage();
+    const other = await newPage(context);
     await other.goto(`${server.url}blank.html`);
     await other.evaluate(async (url) => {
       await (await caches.open('another-application')).put(`${url}data.json`, new Response('{"kept": true}'));

@@ -397,7 +397,9 @@ TEST(Win32KeptFiles, AChangeKilledAtAnyMomentLeavesTheHistoryAndItsPreviousVersi
             // From the start of the change to twice its length. Waited for, not spun: the
             // child (and under Wine the Wine server) needs the processor meanwhile.
             const auto delay_ms = static_cast<DWORD>(change_ms * 2 * kill_at / kKills);
-            child.WaitUpTo(delay_ms);
+            // The last child is let finish: on a loaded machine twice the timed length
+            // may still fall short of the change's end.
+            child.WaitUpTo(kill_at < kKills ? delay_ms : INFINITE);
             child.Kill();
 
             const LONGLONG look_start = Now();
