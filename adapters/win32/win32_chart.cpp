@@ -27,6 +27,10 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wparam, LPARAM lpara
         // The arrow keys are the chart's, not the dialog manager's.
         case WM_GETDLGCODE: return DLGC_WANTARROWS;
         case WM_LBUTTONDOWN: SetFocus(chart); return 0;
+        // The window's font, kept as any control keeps it: the picture's texts are
+        // drawn in its face (GdiCanvas), and whoever asks sees which.
+        case WM_SETFONT: SetWindowLongPtrW(chart, 0, static_cast<LONG_PTR>(wparam)); return 0;
+        case WM_GETFONT: return GetWindowLongPtrW(chart, 0);
         // The focus rectangle comes or goes.
         case WM_SETFOCUS:
         case WM_KILLFOCUS: InvalidateRect(chart, nullptr, FALSE); return 0;
@@ -40,6 +44,7 @@ void RegisterChartClass(HINSTANCE instance) {
     WNDCLASSEXW chart_class{};
     chart_class.cbSize = sizeof chart_class;
     chart_class.lpfnWndProc = ChartProc;
+    chart_class.cbWndExtra = sizeof(LONG_PTR);  // its font
     chart_class.hInstance = instance;
     chart_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     chart_class.lpszClassName = kChartClass;
