@@ -393,6 +393,8 @@ bool Win32Ui::OnChartMessage(ControlId chart, UINT message, WPARAM wparam, LPARA
             return true;
         }
         case WM_KEYDOWN:
+            // With Ctrl or Shift a key is not the chart's (Alt comes as WM_SYSKEYDOWN).
+            if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0) return false;
             if (const std::optional<ChartInput::Kind> kind = ChartKeyOf(wparam)) {
                 DeliverChartInput(chart, {*kind, 0, 0});
                 return true;
