@@ -37,8 +37,10 @@ DWORD ControlStyle(ControlKind kind) {
         // fit its width.
         case ControlKind::TextBox: return common | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
         case ControlKind::Button: return common | WS_TABSTOP | BS_PUSHBUTTON;
-        // Exactly the table's height, and LBN_ notifications to the window.
-        case ControlKind::List: return common | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+        // Exactly the table's height, and LBN_ notifications to the window; a line
+        // wider than the list scrolls sideways (FillListBox gives the width).
+        case ControlKind::List:
+            return common | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
         // Many lines, Enter a line break; Tab still moves the focus (ControlProc).
         // Each line is one draw or one condition and shows as one: ES_AUTOHSCROLL
         // keeps a multi-line EDIT from wrapping, long lines scroll sideways.
