@@ -6,6 +6,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <string>
 
 #include "adapters/win32/wide_text.h"
@@ -78,13 +79,39 @@ void Annotations::Apply(const WindowLayout& layout, const std::vector<HWND>& con
             services_->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty,
                                    polite);
         }
+        if (row.kind == ControlKind::Chart) {
+            VARIANT diagram{};
+            diagram.vt = VT_I4;
+            diagram.lVal = ROLE_SYSTEM_DIAGRAM;
+            services_->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, diagram);
+        }
         annotated_.push_back(control);
     }
+    for (const auto& [control, text] : descriptions_) {
+        services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                  text.c_str());
+    }
+}
+
+void Annotations::Describe(HWND control, std::string_view text) {
+    std::wstring wide = Widen(text);
+    if (services_ != nullptr) {
+        services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                  wide.c_str());
+    }
+    const auto held = std::find_if(descriptions_.begin(), descriptions_.end(),
+                                   [control](const auto& description) { return description.first == control; });
+    if (held != descriptions_.end()) {
+        held->second = std::move(wide);
+    } else {
+        descriptions_.emplace_back(control, std::move(wide));
+    }
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Annotations::Clear() {
     if (services_ != nullptr) {
-        MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, kLiveSettingProperty};
+        MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE, kLiveSettingProperty};
         for (HWND control : annotated_) {
             services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
                                       static_cast<int>(std::size(properties)));
@@ -93,6 +120,7 @@ void Annotations::Clear() {
         services_ = nullptr;
     }
     annotated_.clear();
+    descriptions_.clear();
     if (com_initialized_) Function<CoUninitializeFunction>(ole32_, "CoUninitialize")();
     com_initialized_ = false;
     if (ole32_ != nullptr) FreeLibrary(ole32_);

@@ -14,6 +14,7 @@
 
 #include "adapters/win32/resource.h"
 #include "adapters/win32/wide_text.h"
+#include "adapters/win32/win32_chart.h"
 #include "adapters/win32/win32_error.h"
 
 namespace {
@@ -36,14 +37,21 @@ DWORD ControlStyle(ControlKind kind) {
         // fit its width.
         case ControlKind::TextBox: return common | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
         case ControlKind::Button: return common | WS_TABSTOP | BS_PUSHBUTTON;
-        // Exactly the table's height, and LBN_ notifications to the window.
-        case ControlKind::List: return common | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+        // Exactly the table's height, and LBN_ notifications to the window; a line
+        // wider than the list scrolls sideways (FillListBox gives the width).
+        case ControlKind::List:
+            return common | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
         // Many lines, Enter a line break; Tab still moves the focus (ControlProc).
+        // Each line is one draw or one condition and shows as one: ES_AUTOHSCROLL
+        // keeps a multi-line EDIT from wrapping, long lines scroll sideways.
         case ControlKind::TextArea:
-            return common | WS_TABSTOP | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+            return common | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL |
+                   ES_AUTOHSCROLL | ES_WANTRETURN;
         // Rows served when drawn (LVN_GETDISPINFOW), one selected at a time.
         case ControlKind::Table:
             return common | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        // Drawn by its window (win32_chart.h); Tab reaches it.
+        case ControlKind::Chart: return common | WS_TABSTOP;
         case ControlKind::MenuItem: break;
     }
     return common;
@@ -56,6 +64,7 @@ const wchar_t* ControlClass(ControlKind kind) {
         case ControlKind::List: return WC_LISTBOXW;
         case ControlKind::TextArea: return WC_EDITW;
         case ControlKind::Table: return WC_LISTVIEWW;
+        case ControlKind::Chart: return kChartClass;
         default: return WC_STATICW;
     }
 }
@@ -202,10 +211,14 @@ std::vector<HWND> CreateControls(HWND parent, const WindowLayout& layout, UINT d
     // be moved or drawn again before the window shows.
     std::vector<HWND> controls(layout.controls.size());
     for (const ControlLayout* row : CreationOrder(layout)) {
-        const std::wstring caption = Widen(row->caption);
+        // A chart's window text is its name, which is what a screen reader names it
+        // by where no annotation does; its text, what it reads of it, is kept apart.
+        const std::wstring caption = Widen(row->kind == ControlKind::Chart ? row->accessible.name : row->caption);
         const RECT place = PlaceOf(parent, *row, dpi, font);
-        const bool sunken =
-            row->kind != ControlKind::Label && row->kind != ControlKind::Note && row->kind != ControlKind::Button;
+        // No sunken edge round a chart: all of the control is its picture, of the
+        // same size in the chart's pixels at any DPI.
+        const bool sunken = row->kind != ControlKind::Label && row->kind != ControlKind::Note &&
+                            row->kind != ControlKind::Button && row->kind != ControlKind::Chart;
         const HWND control = CreateWindowExW(
             sunken ? WS_EX_CLIENTEDGE : 0, ControlClass(row->kind), caption.c_str(), ControlStyle(row->kind),
             place.left, place.top, place.right - place.left, place.bottom - place.top, parent,

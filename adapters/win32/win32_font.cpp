@@ -106,14 +106,29 @@ LOGFONTW ChooseFace(const LOGFONTW& message) {
     return best;
 }
 
+// The face and character set of every window, chosen once a process from the message
+// font `message`.
+const LOGFONTW& ChosenFace(const LOGFONTW& message) {
+    static const LOGFONTW chosen = ChooseFace(message);
+    return chosen;
+}
+
 }  // namespace
 
 HFONT CreateWindowFont(UINT dpi) {
     LOGFONTW font = MessageFont(dpi);
-    // The same face for every window and DPI.
-    static const LOGFONTW chosen = ChooseFace(font);
+    const LOGFONTW& chosen = ChosenFace(font);
     std::copy(std::begin(chosen.lfFaceName), std::end(chosen.lfFaceName), std::begin(font.lfFaceName));
     font.lfCharSet = chosen.lfCharSet;
+    const HFONT made = CreateFontIndirectW(&font);
+    if (made == nullptr) ThrowLastError("CreateFontIndirectW");
+    return made;
+}
+
+HFONT CreateFontOfPixels(int pixels) {
+    LOGFONTW font = ChosenFace(MessageFont(USER_DEFAULT_SCREEN_DPI));
+    font.lfHeight = -std::max(pixels, 1);
+    font.lfWidth = 0;
     const HFONT made = CreateFontIndirectW(&font);
     if (made == nullptr) ThrowLastError("CreateFontIndirectW");
     return made;

@@ -14,3 +14,7 @@
 // GB2312_CHARSET). When none covers them all, the face that lacks the fewest. The
 // face is chosen once a process; each DPI gets its own size. Throws WindowsError.
 HFONT CreateWindowFont(UINT dpi);
+
+// The windows' face at a character height of `pixels` (the em, as a chart's text
+// size gives it), for drawing. Throws WindowsError.
+HFONT CreateFontOfPixels(int pixels);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "adapters/win32/wide_text.h"
@@ -27,10 +28,33 @@ void FillListBox(HWND list, const std::vector<std::string>& items) {
         LB_ERRSPACE) {
         throw std::bad_alloc();
     }
+    std::size_t longest = 0;
+    for (const std::string& item : items) longest = std::max(longest, item.size());
+    // A line wider than the list scrolls sideways: the list is told the widest
+    // line's width, measured in its font. Only lines of at least half the longest's
+    // bytes can be the widest (a Chinese character is three bytes and about two
+    // digits wide), so a long list of short lines costs few measurements.
+    const HDC dc = GetDC(list);
+    const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
     for (const std::string& item : items) {
-        const LRESULT added = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
-        if (added == LB_ERR || added == LB_ERRSPACE) throw std::bad_alloc();
+        const std::wstring wide = Widen(item);
+        const LRESULT added = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        if (added == LB_ERR || added == LB_ERRSPACE) {
+            SelectObject(dc, old_font);
+            ReleaseDC(list, dc);
+            throw std::bad_alloc();
+        }
+        SIZE size{};
+        if (item.size() * 2 >= longest &&
+            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size)) {
+            widest = std::max(widest, size.cx);
+        }
     }
+    SelectObject(dc, old_font);
+    ReleaseDC(list, dc);
+    // A few pixels for the margin a list box leaves before its lines.
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest > 0 ? widest + 6 : 0), 0);
 }
 
 void TableRows::Set(HWND table, const std::vector<std::string>& items) {

@@ -34,13 +34,18 @@ Win32Ui::Win32Ui(const WindowLayout& layout, Win32Ui* owner)
       owner_(owner),
       instance_(GetModuleHandleW(nullptr)),
       controls_(layout.controls.size()),
-      rows_(layout.controls.size()) {
+      rows_(layout.controls.size()),
+      chart_texts_(layout.controls.size()),
+      pointer_at_(layout.controls.size()) {
+    const auto has = [&](ControlKind kind) {
+        return std::any_of(layout.controls.begin(), layout.controls.end(),
+                           [kind](const ControlLayout& row) { return row.kind == kind; });
+    };
     // Common controls version 6 (the manifest asks for it) registers its classes here.
-    const bool has_table = std::any_of(layout.controls.begin(), layout.controls.end(),
-                                       [](const ControlLayout& row) { return row.kind == ControlKind::Table; });
     INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX),
-                                         ICC_STANDARD_CLASSES | (has_table ? ICC_LISTVIEW_CLASSES : 0U)};
+                                         ICC_STANDARD_CLASSES | (has(ControlKind::Table) ? ICC_LISTVIEW_CLASSES : 0U)};
     InitCommonControlsEx(&common_controls);
+    if (has(ControlKind::Chart)) RegisterChartClass(instance_);
     RegisterWindowClass(layout, instance_, WindowProc);
 
     // Made hidden where it will show, on the primary monitor or on its owner's, so
@@ -200,6 +205,11 @@ void Win32Ui::OnCommand(int id, int code, HWND from) {
     Event event = Event::None;
     switch (row.kind) {
         case ControlKind::TextBox: event = code == EN_CHANGE ? Event::Change : Event::None; break;
+        // A text area's changes, where its row asks for them; SetText delivers its own.
+        case ControlKind::TextArea:
+            event =
+                code == EN_CHANGE && row.raises == Event::Change && from != setting_area_ ? Event::Change : Event::None;
+            break;
         case ControlKind::Button: event = code == BN_CLICKED ? Event::Click : Event::None; break;
         // From the context menu (code 0) or by its key (code 1); never from a control.
         case ControlKind::MenuItem: event = from == nullptr ? Event::Click : Event::None; break;
@@ -351,9 +361,80 @@ LRESULT Win32Ui::OnNcDestroy(WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(hwnd, WM_NCDESTROY, wparam, lparam);
 }
 
+std::optional<ControlId> Win32Ui::ControlOf(HWND control) const {
+    const int index = GetDlgCtrlID(control) - IDC_FIRST_CONTROL;
+    if (index < 0 || index >= static_cast<int>(controls_.size())) return std::nullopt;
+    if (controls_[static_cast<std::size_t>(index)] != control) return std::nullopt;
+    return ControlId::AtIndex(static_cast<std::size_t>(index));
+}
+
+bool Win32Ui::OnChartMessage(ControlId chart, UINT message, WPARAM wparam, LPARAM lparam) {
+    const HWND window = ControlWindow(chart);
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            const HDC dc = BeginPaint(window, &paint);
+            // Ended also when the picture fails, or Windows asks again at once.
+            struct End {
+                HWND window;
+                PAINTSTRUCT& paint;
+                ~End() { EndPaint(window, &paint); }
+            } end{window, paint};
+            OffscreenChart picture(window, dpi_);
+            DeliverPaint(chart, picture.Canvas(), picture.Width(), picture.Height());
+            picture.Present(dc);
+            return true;
+        }
+        // PrintWindow, and anyone else who asks for the picture on a device context.
+        case WM_PRINTCLIENT: {
+            OffscreenChart picture(window, dpi_);
+            DeliverPaint(chart, picture.Canvas(), picture.Width(), picture.Height());
+            picture.Present(reinterpret_cast<HDC>(wparam));
+            return true;
+        }
+        case WM_KEYDOWN:
+            // With Ctrl or Shift a key is not the chart's (Alt comes as WM_SYSKEYDOWN).
+            if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0) return false;
+            if (const std::optional<ChartInput::Kind> kind = ChartKeyOf(wparam)) {
+                DeliverChartInput(chart, {*kind, 0, 0});
+                return true;
+            }
+            return false;
+        case WM_MOUSEMOVE: {
+            std::optional<LPARAM>& at = pointer_at_.at(chart.Index());
+            if (at == lparam) return true;
+            if (!at) {
+                // Told when the pointer leaves.
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+                TrackMouseEvent(&track);
+            }
+            at = lparam;
+            RECT client{};
+            GetClientRect(window, &client);
+            DeliverChartInput(chart, PointerInput(lparam, client.right, dpi_));
+            return true;
+        }
+        case WM_MOUSELEAVE:
+            pointer_at_.at(chart.Index()).reset();
+            DeliverChartInput(chart, {ChartInput::Kind::PointerGone, 0, 0});
+            return true;
+        default: return false;
+    }
+}
+
 LRESULT CALLBACK Win32Ui::ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
                                       DWORD_PTR data) {
     auto* self = reinterpret_cast<Win32Ui*>(data);
+    if (const std::optional<ControlId> chart = self->ControlOf(control);
+        chart && self->Layout().Row(*chart).kind == ControlKind::Chart) {
+        // No exception may unwind through Windows' code that called us.
+        try {
+            if (self->OnChartMessage(*chart, message, wparam, lparam)) return 0;
+        } catch (...) {
+            self->Report(std::current_exception());
+            return 0;
+        }
+    }
     switch (message) {
         case WM_SETFOCUS: self->last_focus_ = control; break;
         // Assistive technology asks a control for its accessible object first.

@@ -3,11 +3,14 @@
 //
 // Clicks (BN_CLICKED), text changes (EN_CHANGE) and menu entries (the context menu,
 // the system menu and their keys) arrive as WM_COMMAND or WM_SYSCOMMAND and go to
-// UiOps::Deliver, which hands them to the window's Form::Dispatch; an EDIT sends
-// EN_CHANGE from inside SetWindowTextW, which makes SetText synchronous as the port
-// demands. The message loop hands keys to the menu keys of the window they are for
-// (TranslateAcceleratorW) and then to the dialog manager (IsDialogMessageW) for Tab
-// and Shift+Tab.
+// UiOps::Deliver, which hands them to the window's Form::Dispatch; a single-line
+// EDIT sends EN_CHANGE from inside SetWindowTextW, which makes SetText synchronous
+// as the port demands, and for a multi-line one, which does not, SetText delivers
+// the change itself. A chart (win32_chart.h) is painted by the form through
+// UiOps::DeliverPaint, and its keys and the pointer over it go to
+// UiOps::DeliverChartInput. The message loop hands keys to the menu keys of the
+// window they are for (TranslateAcceleratorW) and then to the dialog manager
+// (IsDialogMessageW) for Tab and Shift+Tab.
 //
 // win32_ui.cpp holds the window's life and messages, win32_ui_ops.cpp the port's
 // operations; the window is made by win32_build.h and draws in win32_font.h's font.
@@ -24,6 +27,7 @@
 
 #include "adapters/win32/accessibility.h"
 #include "adapters/win32/win32_build.h"
+#include "adapters/win32/win32_chart.h"
 #include "adapters/win32/win32_kept_files.h"
 #include "adapters/win32/win32_lists.h"
 #include "window/port.h"
@@ -85,6 +89,8 @@ class Win32Ui : public UiOps {
     std::string ControlText(ControlId control) const override;
     void SetControlText(ControlId control, std::string_view text) override;
     void SetListItems(ControlId list, const std::vector<std::string>& items) override;
+    // Invalidated: painted again when Windows next asks.
+    void RedrawChart(ControlId chart) override;
     void MoveFocus(ControlId control) override;
     // A message box owned by the window; returns at once while the program is
     // closing or once the window is gone.
@@ -118,6 +124,11 @@ class Win32Ui : public UiOps {
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void OnDestroy();
     LRESULT OnNcDestroy(WPARAM wparam, LPARAM lparam);
+    // A chart's paint, key, pointer move or pointer leaving; false for any other
+    // message, which the chart's class handles.
+    bool OnChartMessage(ControlId chart, UINT message, WPARAM wparam, LPARAM lparam);
+    // The control whose window is `control`, if any.
+    std::optional<ControlId> ControlOf(HWND control) const;
 
     // The main window, at the root of every owner chain.
     Win32Ui& Root() { return owner_ != nullptr ? owner_->Root() : *this; }
@@ -148,4 +159,13 @@ class Win32Ui : public UiOps {
     // While a drop is delivered: the file, or why it could not be read.
     std::optional<ChosenFile> dropped_;
     std::exception_ptr drop_error_;
+    // A chart's text (what a screen reader reads of it), indexed by control.
+    std::vector<std::string> chart_texts_;
+    // Where the pointer last moved over each chart (its WM_MOUSEMOVE's position),
+    // indexed by control; nothing once it left. A move Windows repeats without the
+    // pointer moving (a window shown or hidden under it) moves nothing in the chart.
+    std::vector<std::optional<LPARAM>> pointer_at_;
+    // The text area whose text SetText is setting: its own change notifications, if
+    // any, are not delivered, SetText delivers one.
+    HWND setting_area_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "adapters/win32/wide_text.h"
@@ -67,6 +68,7 @@ UiOps& Win32Ui::OpenWindow(const WindowLayout& layout) {
 }
 
 std::string Win32Ui::ControlText(ControlId control) const {
+    if (Layout().Row(control).kind == ControlKind::Chart) return chart_texts_.at(control.Index());
     const HWND window = ControlWindow(control);
     SetLastError(ERROR_SUCCESS);
     const int length = GetWindowTextLengthW(window);
@@ -80,15 +82,29 @@ std::string Win32Ui::ControlText(ControlId control) const {
 }
 
 void Win32Ui::SetControlText(ControlId control, std::string_view text) {
-    // WM_SETTEXT makes an EDIT send EN_CHANGE before SetWindowTextW returns, so the
-    // box's change handler has run by then (even for the text it already held).
+    const ControlLayout& row = Layout().Row(control);
     const HWND window = ControlWindow(control);
-    const bool area = Layout().Row(control).kind == ControlKind::TextArea;
-    if (!SetWindowTextW(window, (area ? WithWindowsLineEnds(Widen(text)) : Widen(text)).c_str())) {
-        ThrowLastError("SetWindowTextW");
+    if (row.kind == ControlKind::Chart) {
+        // What a screen reader reads of it: its description. Its name stays.
+        chart_texts_.at(control.Index()) = text;
+        annotations_.Describe(window, text);
+        return;
     }
-    if (Layout().Row(control).accessible.live) AnnounceLiveChange(window);
+    // WM_SETTEXT makes a single-line EDIT send EN_CHANGE before SetWindowTextW
+    // returns, so the box's change handler has run by then (even for the text it
+    // already held). A multi-line one sends none, so a text area whose row reports
+    // its changes is given its change here, as a box would have it.
+    const bool area = row.kind == ControlKind::TextArea;
+    const bool reports = area && row.raises == Event::Change;
+    const HWND outer_area = std::exchange(setting_area_, reports ? window : setting_area_);
+    const BOOL set = SetWindowTextW(window, (area ? WithWindowsLineEnds(Widen(text)) : Widen(text)).c_str());
+    setting_area_ = outer_area;
+    if (!set) ThrowLastError("SetWindowTextW");
+    if (row.accessible.live) AnnounceLiveChange(window);
+    if (reports) Deliver(control, Event::Change);
 }
+
+void Win32Ui::RedrawChart(ControlId chart) { InvalidateRect(ControlWindow(chart), nullptr, FALSE); }
 
 void Win32Ui::SetListItems(ControlId list, const std::vector<std::string>& items) {
     if (Layout().Row(list).kind == ControlKind::Table) {

@@ -32,8 +32,9 @@ case "$action" in
     stop_session  # what an interrupted run left behind, and a Wine server without display
     # Xvfb picks a free display and writes its number to the descriptor once it
     # accepts connections. Every process started here outlives this script: none
-    # may keep its output open, or CTest waits for them.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state_dir/display" \
+    # may keep its output open, or CTest waits for them. The screen holds the
+    # back-test window whole at 144 dots per inch (1920 x 924 and its frame).
+    Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$state_dir/display" \
       </dev/null >/dev/null 2>"$state_dir/xvfb.log" &
     echo $! >"$state_dir/xvfb.pid"
     for _ in $(seq 300); do

@@ -18,6 +18,7 @@
 
 #include "adapters/win32/wide_text.h"
 #include "tests/adapters/win32/win32_driver.h"
+#include "window/backtest_layout.h"
 #include "window/bets_layout.h"
 #include "window/form_layout.h"
 
@@ -210,17 +211,20 @@ struct ControlRow {
 };
 
 const ControlRow kControlRows[] = {
-    {BetControl::InputBox, "断组或开奖号", "断组或开奖号：",
-     "输入断组（如 36-874-01259）或三个开奖号（如 1 2 3），投注随之更新", ROLE_SYSTEM_TEXT},
+    {BetControl::InputBox, "断组或条件", "断组或条件（每行一个）：",
+     "每行一个条件：断组（如 36-874-01259）、开奖号（如 1 2 3），或和值、跨度、胆、杀等，投注随之更新",
+     ROLE_SYSTEM_TEXT},
+    {BetControl::ConditionsList, "每个条件：", "每个条件：", "每个条件单独保留多少个号码，去掉它又多保留多少个",
+     ROLE_SYSTEM_LIST},
     {BetControl::SeparatorButton, "分隔：换行", "分隔：换行", "复制时投注之间的分隔：换行、空格或逗号，按一下换一种",
      ROLE_SYSTEM_PUSHBUTTON},
     {BetControl::GroupsNote, "三组数字", nullptr, "", ROLE_SYSTEM_STATICTEXT},
     {BetControl::StatusNote, "注数和机会", nullptr, "", ROLE_SYSTEM_STATICTEXT},
-    {BetControl::StraightList, "直选", "直选", "断组成立的直选投注，从小到大", ROLE_SYSTEM_LIST},
+    {BetControl::StraightList, "直选", "直选", "条件保留的直选投注，从小到大", ROLE_SYSTEM_LIST},
     {BetControl::CopyStraight, "复制直选", "复制直选", "把直选投注复制到剪贴板", ROLE_SYSTEM_PUSHBUTTON},
-    {BetControl::Group3List, "组三", "组三", "断组成立的组三投注，从小到大", ROLE_SYSTEM_LIST},
+    {BetControl::Group3List, "组三", "组三", "条件保留的组三投注，从小到大", ROLE_SYSTEM_LIST},
     {BetControl::CopyGroup3, "复制组三", "复制组三", "把组三投注复制到剪贴板", ROLE_SYSTEM_PUSHBUTTON},
-    {BetControl::Group6List, "组六", "组六", "断组成立的组六投注，从小到大", ROLE_SYSTEM_LIST},
+    {BetControl::Group6List, "组六", "组六", "条件保留的组六投注，从小到大", ROLE_SYSTEM_LIST},
     {BetControl::CopyGroup6, "复制组六", "复制组六", "把组六投注复制到剪贴板", ROLE_SYSTEM_PUSHBUTTON},
     {BetControl::CopyNote, "复制结果", nullptr, "", ROLE_SYSTEM_STATICTEXT},
 };
@@ -291,6 +295,7 @@ TEST_F(Win32BetsAccessibilityTest, TheListsReadAsListsOfTheirBets) {
 
 TEST_F(Win32BetsAccessibilityTest, EachLabelComesJustBeforeItsControl) {
     EXPECT_EQ(GetWindow(window_[BetControl::InputBox], GW_HWNDPREV), window_[BetControl::LabelInput]);
+    EXPECT_EQ(GetWindow(window_[BetControl::ConditionsList], GW_HWNDPREV), window_[BetControl::LabelConditions]);
     EXPECT_EQ(GetWindow(window_[BetControl::StraightList], GW_HWNDPREV), window_[BetControl::LabelStraight]);
     EXPECT_EQ(GetWindow(window_[BetControl::Group3List], GW_HWNDPREV), window_[BetControl::LabelGroup3]);
     EXPECT_EQ(GetWindow(window_[BetControl::Group6List], GW_HWNDPREV), window_[BetControl::LabelGroup6]);
@@ -315,4 +320,66 @@ TEST_F(Win32BetsAccessibilityTest, TheCountsAndTheCopyAreAnnounced) {
     EXPECT_TRUE(PumpUntil([&] { return Heard(EVENT_OBJECT_LIVEREGIONCHANGED, window_[BetControl::CopyNote]); }))
         << "no live-region event for the copy note";
     UnhookWinEvent(hook);
+}
+
+// The back-test window's charts: named by the table, a diagram described by the text
+// its form writes (what it shows), and the description's change and the chart
+// note's new text announced as a screen reader hears them.
+TEST_F(Win32AccessibilityTest, TheChartsAreNamedDescribedAndTheirNoteAnnounced) {
+    g_heard.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                                               Hear, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    PostMessageW(window_.Hwnd(), WM_COMMAND, MAKEWPARAM(Win32Ui::ChildId(Control::MenuBacktest), 0), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        return window_.Backtest() != nullptr && GetForegroundWindow() == window_.Backtest() &&
+               window_.Focused() == window_[BacktestControl::HistoryBox];
+    }));
+    CopyToClipboard(window_.Hwnd(), L"1 2 3\r\n4 5 6\r\n0 0 0\r\n9 9 8\r\n");
+    PressWithControl('V');
+    ASSERT_TRUE(WaitFor([&] { return !TextOf(window_[BacktestControl::HistoryBox]).empty(); }));
+    Click(window_[BacktestControl::RunButton]);
+    ASSERT_TRUE(WaitFor([&] { return RowCount(window_[BacktestControl::RowsTable]) == 3; }));
+    for (const BacktestControl chart : {BacktestControl::RecordChart, BacktestControl::TrendChart}) {
+        EXPECT_TRUE(PumpUntil([&] { return Heard(EVENT_OBJECT_DESCRIPTIONCHANGE, window_[chart]); }))
+            << kFormBacktest.Row(chart).name << ": no description-change event";
+    }
+    const struct {
+        BacktestControl chart;
+        const char* name;
+        const char* description_start;
+    } kCharts[] = {
+        {BacktestControl::RecordChart, "回测记录图", "回测记录图：共 3 期，成立 "},
+        {BacktestControl::TrendChart, "走势图", "走势图：共 4 期开奖，"},
+    };
+    const bool annotated = AnnotationWorks(window_.Backtest());
+    if (!annotated) std::printf("No Dynamic Annotation here: the charts' descriptions and role are not checked.\n");
+    for (const auto& row : kCharts) {
+        SCOPED_TRACE(row.name);
+        const Accessible read = Read(window_[row.chart]);
+        EXPECT_EQ(read.name, row.name);
+        if (annotated) {
+            EXPECT_EQ(read.description.rfind(row.description_start, 0), 0U) << read.description;
+            EXPECT_EQ(read.role, ROLE_SYSTEM_DIAGRAM);
+        }
+    }
+
+    // A key on the focused chart: the note says the row, announced as the live
+    // notes are.
+    PumpUntil([] { return true; });
+    g_heard.clear();
+    const HWND record = window_[BacktestControl::RecordChart];
+    // A click beside the plot, where no row is: the focus and nothing else.
+    RECT chart_rect{};
+    GetWindowRect(record, &chart_rect);
+    ClickAt(record, POINT{chart_rect.left + 4, (chart_rect.top + chart_rect.bottom) / 2});
+    ASSERT_TRUE(WaitFor([&] { return window_.Focused() == record; }));
+    Press(VK_HOME);
+    EXPECT_TRUE(
+        WaitFor([&] { return TextOf(window_[BacktestControl::ChartNote]).starts_with(L"第 1 期：开奖 1 2 3"); }));
+    EXPECT_TRUE(PumpUntil([&] { return Heard(EVENT_OBJECT_LIVEREGIONCHANGED, window_[BacktestControl::ChartNote]); }))
+        << "no live-region event for the chart note";
+    UnhookWinEvent(hook);
+    PostMessageW(window_.Backtest(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window_.Backtest()); }));
 }

@@ -31,15 +31,16 @@ bool BacktestShown(const WindowThread& window) {
 }
 
 // The rows of the worked history 1 2 3 → 4 5 6 → 0 0 0 → 9 9 8, newest first:
-// period (none), draw, its line, the next draw, kept or not, the line's chance.
+// period (none), draw, its line, the next draw, kept or not, the line's chance and
+// the plan's lines the next draw broke.
 // Each line has groups of 2, 3 and 5 digits, so its chance is 1 − 6·2·3·5/1000 =
 // 82.0 %. 9 9 8 touches the pair 09 and the rest 23678 of 09-145-23678 but not 145:
 // kept. 0 0 0 touches only 063 of 45-063-12789: kept. 4 5 6 touches 36, 874 and
-// 01259 of 36-874-01259: not kept.
+// 01259 of 36-874-01259: not kept, which breaks the plan's line 1 (断组 上期).
 const std::array<std::wstring, 3> kWorkedRows = {
-    L"\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%",
-    L"\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%",
-    L"\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%",
+    L"\t0 0 0\t09-145-23678\t9 9 8\t成立\t82.0%\t",
+    L"\t4 5 6\t45-063-12789\t0 0 0\t成立\t82.0%\t",
+    L"\t1 2 3\t36-874-01259\t4 5 6\t不成立\t82.0%\t第 1 行",
 };
 
 std::vector<std::wstring> RowsOf(HWND table) {
@@ -114,7 +115,7 @@ TEST(Win32Backtest, InTheHistoryBoxEnterBreaksTheLineTabMovesOnAndEscClosesNothi
     Type(L"4 5 6");
     Press(VK_ESCAPE);
     Press(VK_TAB);
-    EXPECT_TRUE(WaitFor([&] { return window.Focused() == window[BacktestControl::OpenFileButton]; }))
+    EXPECT_TRUE(WaitFor([&] { return window.Focused() == window[BacktestControl::PlanBox]; }))
         << "Tab leaves the history box for the next control";
     EXPECT_EQ(TextOf(box), L"1 2 3\r\n4 5 6") << "no tab typed into the box";
     EXPECT_TRUE(BacktestShown(window)) << "Esc closes nothing";

@@ -14,12 +14,24 @@
 #include "adapters/win32/wide_text.h"
 #include "adapters/win32/win32_ui.h"
 #include "tests/adapters/win32/win32_driver.h"
+#include "tests/adapters/win32/win32_pixels.h"
 #include "window/bets_layout.h"
 #include "window/form_layout.h"
 
 namespace {
 
 using namespace win32_driver;
+
+// The returns of a 2 元 bet from the prize table: 直选 1040 元 at 1/1000, 组三 346 元
+// at 3/1000, 组六 173 元 at 6/1000; each 1.04 元 or 1.038 元.
+constexpr const char* kReturns =
+    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。每一注的回报都一样，无论加什么条件，期望回报都不变。";
+// No condition: all 1000 numbers, the 90 sets {a, a, b} (270 numbers) and the 120
+// sets of three different digits (720 numbers).
+const std::string kKeepsAll =
+    "没有条件：1000 个号码全部保留。\n直选 1000 注 2000 元，随机开奖中直选的机会 100.0%\n"
+    "组三 90 注 180 元，随机开奖中组三的机会 27.0%\n组六 120 注 240 元，随机开奖中组六的机会 72.0%\n" +
+    std::string(kReturns);
 
 const char* NameOf(BetControl control) { return kFormBets.Row(control).name.data(); }
 
@@ -181,25 +193,28 @@ struct ControlRow {
 };
 
 // The bet window at 96 dots per inch, worked out from the twips of its table (15
-// twips a pixel): a client area of 600 x 448, the input row at the top, the two
-// notes, three lists of 188 x 260 side by side with their labels above and copy
-// buttons below, and the copy note at the bottom.
+// twips a pixel): a client area of 600 x 510, the plan and each condition's figures
+// side by side at the top, the separator button beside the groups, the status note,
+// three lists of 188 x 220 side by side with their labels above and copy buttons
+// below, and the copy note at the bottom.
 const ControlRow kControlRows[] = {
-    {BetControl::LabelInput, L"Static", "断组或开奖号：", {8, 14, 0, 0}, false},
-    {BetControl::InputBox, L"Edit", "", {128, 10, 416, 30}, true},
-    {BetControl::SeparatorButton, L"Button", "分隔：换行", {428, 10, 592, 30}, true},
-    {BetControl::GroupsNote, L"Static", "", {8, 40, 592, 58}, false},
-    {BetControl::StatusNote, L"Static", nullptr, {8, 60, 592, 96}, false},
-    {BetControl::LabelStraight, L"Static", "直选", {8, 106, 0, 0}, false},
-    {BetControl::StraightList, L"ListBox", nullptr, {8, 122, 196, 382}, true},
-    {BetControl::CopyStraight, L"Button", "复制直选", {8, 390, 196, 414}, true},
-    {BetControl::LabelGroup3, L"Static", "组三", {206, 106, 0, 0}, false},
-    {BetControl::Group3List, L"ListBox", nullptr, {206, 122, 394, 382}, true},
-    {BetControl::CopyGroup3, L"Button", "复制组三", {206, 390, 394, 414}, true},
-    {BetControl::LabelGroup6, L"Static", "组六", {404, 106, 0, 0}, false},
-    {BetControl::Group6List, L"ListBox", nullptr, {404, 122, 592, 382}, true},
-    {BetControl::CopyGroup6, L"Button", "复制组六", {404, 390, 592, 414}, true},
-    {BetControl::CopyNote, L"Static", "", {8, 422, 592, 440}, false},
+    {BetControl::LabelInput, L"Static", "断组或条件（每行一个）：", {8, 8, 0, 0}, false},
+    {BetControl::InputBox, L"Edit", "", {8, 24, 296, 104}, true},
+    {BetControl::LabelConditions, L"Static", "每个条件：", {304, 8, 0, 0}, false},
+    {BetControl::ConditionsList, L"ListBox", nullptr, {304, 24, 592, 104}, true},
+    {BetControl::SeparatorButton, L"Button", "分隔：换行", {8, 112, 172, 132}, true},
+    {BetControl::GroupsNote, L"Static", nullptr, {180, 114, 592, 132}, false},
+    {BetControl::StatusNote, L"Static", nullptr, {8, 140, 592, 200}, false},
+    {BetControl::LabelStraight, L"Static", "直选", {8, 208, 0, 0}, false},
+    {BetControl::StraightList, L"ListBox", nullptr, {8, 224, 196, 444}, true},
+    {BetControl::CopyStraight, L"Button", "复制直选", {8, 452, 196, 476}, true},
+    {BetControl::LabelGroup3, L"Static", "组三", {206, 208, 0, 0}, false},
+    {BetControl::Group3List, L"ListBox", nullptr, {206, 224, 394, 444}, true},
+    {BetControl::CopyGroup3, L"Button", "复制组三", {206, 452, 394, 476}, true},
+    {BetControl::LabelGroup6, L"Static", "组六", {404, 208, 0, 0}, false},
+    {BetControl::Group6List, L"ListBox", nullptr, {404, 224, 592, 444}, true},
+    {BetControl::CopyGroup6, L"Button", "复制组六", {404, 452, 592, 476}, true},
+    {BetControl::CopyNote, L"Static", "", {8, 484, 592, 502}, false},
 };
 
 // The size of `control`'s caption in its own font.
@@ -226,7 +241,7 @@ TEST_F(Win32BetsTest, ControlsAtTheirPlacesScaledToTheDpiOverTheMainWindow) {
 
     RECT client;
     GetClientRect(bets, &client);
-    ExpectRect(client, ScaledFrom96({0, 0, 600, 448}, dpi), "client area");
+    ExpectRect(client, ScaledFrom96({0, 0, 600, 510}, dpi), "client area");
     // Not resizable, and no minimise box: it goes with its owner.
     const LONG style = GetWindowLongW(bets, GWL_STYLE);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX), 0);
@@ -282,9 +297,9 @@ TEST_F(Win32BetsTest, ControlsAtTheirPlacesScaledToTheDpiOverTheMainWindow) {
 TEST_F(Win32BetsTest, TabAndShiftTabGoRoundTheBetWindowOnly) {
     PressWithControl('B');
     ASSERT_TRUE(BetsOpen());
-    const BetControl cycle[] = {BetControl::InputBox,     BetControl::SeparatorButton, BetControl::StraightList,
-                                BetControl::CopyStraight, BetControl::Group3List,      BetControl::CopyGroup3,
-                                BetControl::Group6List,   BetControl::CopyGroup6};
+    const BetControl cycle[] = {BetControl::InputBox,     BetControl::ConditionsList, BetControl::SeparatorButton,
+                                BetControl::StraightList, BetControl::CopyStraight,   BetControl::Group3List,
+                                BetControl::CopyGroup3,   BetControl::Group6List,     BetControl::CopyGroup6};
     constexpr std::size_t kCount = std::size(cycle);
     for (std::size_t step = 1; step <= kCount; ++step) {
         Press(VK_TAB);
@@ -338,6 +353,89 @@ TEST_F(Win32BetsTest, ShowsTheListsCountsAndChanceOfTheMainWindowsLine) {
     EXPECT_EQ(window_.MessageBoxWindow(), nullptr);
 }
 
+// Lines typed as the keyboard types them: Enter between them.
+void TypeLines(std::wstring_view text) {
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(L'\n', start);
+        Type(text.substr(start, end - start));
+        if (end == std::wstring_view::npos) return;
+        Press(VK_RETURN);
+        start = end + 1;
+    }
+}
+
+// The lines a list box shows.
+std::vector<std::string> LinesOf(HWND list) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < ItemCount(list); ++i) lines.push_back(Narrow(ItemText(list, i)));
+    return lines;
+}
+
+// A plan typed under the main window's line, a condition a line, worked by hand
+// over the 1000 numbers: the cuts 36-874-01259 and 019-456-2378 keep 820 and 784
+// numbers alone and 658 together (without the first the plan keeps 784, 126 more;
+// without the second 820, 162 more). 和值 10-18 keeps 615 alone (1000 less the 385
+// whose sum is 0-9 or 19-27); with both cuts 405 are left: 658 - 405 = 253 more
+// without it, 501 - 405 = 96 and 489 - 405 = 84 more without each cut. Of the 405,
+// 126 numbers have two equal digits (42 sets {a, a, b}, 3 numbers each) and 276
+// three different ones (46 sets, 6 each); the first kept are 019 and 055.
+TEST_F(Win32BetsTest, APlanOfThreeLinesGivesItsListsAndEachConditionsFigures) {
+    ASSERT_NO_FATAL_FAILURE(CutGroup123());
+    PressWithControl('B');
+    ASSERT_TRUE(BetsOpen());
+    ASSERT_TRUE(Shows(BetControl::InputBox, "36-874-01259"));
+    PressWithControl(VK_END);
+    TypeLines(L"\n019-456-2378");
+    EXPECT_TRUE(WaitFor([&] { return ItemCount(window_[BetControl::StraightList]) == 658; }))
+        << ItemCount(window_[BetControl::StraightList]);
+    EXPECT_EQ(LinesOf(window_[BetControl::ConditionsList]),
+              (std::vector<std::string>{"第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 126 个",
+                                        "第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 162 个"}));
+
+    TypeLines(L"\n和值 10-18");
+    EXPECT_TRUE(Shows(BetControl::InputBox, "36-874-01259\r\n019-456-2378\r\n和值 10-18"));
+    EXPECT_TRUE(Shows(BetControl::GroupsNote, "3 个条件，号码要满足每一个。"));
+    EXPECT_TRUE(Shows(BetControl::StatusNote,
+                      "直选 405 注 810 元，随机开奖中直选的机会 40.5%\n组三 42 注 84 元，随机开奖中组三的机会 12.6%\n"
+                      "组六 46 注 92 元，随机开奖中组六的机会 27.6%\n" +
+                          std::string(kReturns)));
+    EXPECT_EQ(LinesOf(window_[BetControl::ConditionsList]),
+              (std::vector<std::string>{"第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 96 个",
+                                        "第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 84 个",
+                                        "第 3 行 和值 10-18：单独保留 615 个号码，去掉它多保留 253 个"}));
+    struct ListRow {
+        BetControl list;
+        std::size_t count;
+        const wchar_t* first;
+    };
+    for (const ListRow& row :
+         {ListRow{BetControl::StraightList, 405, L"019"}, ListRow{BetControl::Group3List, 42, L"055"},
+          ListRow{BetControl::Group6List, 46, L"019"}}) {
+        SCOPED_TRACE(NameOf(row.list));
+        EXPECT_EQ(ItemCount(window_[row.list]), row.count);
+        EXPECT_EQ(ItemText(window_[row.list], 0), row.first);
+    }
+    EXPECT_TRUE(FocusIn(BetControl::InputBox));
+    // The window as the README shows it.
+    CreateDirectoryW(Widen(DUANZU_SCREENSHOTS).c_str(), nullptr);
+    EXPECT_TRUE(WritePng(SettledPixels(window_.Bets()), Widen(DUANZU_SCREENSHOTS) + L"\\win32-bets-plan.png"));
+
+    Click(window_[BetControl::CopyStraight]);
+    ASSERT_TRUE(Shows(BetControl::CopyNote, "已复制直选 405 注，每行一注。"));
+    EXPECT_EQ(ClipboardText().substr(0, 15), L"019\r\n028\r\n029\r\n");
+
+    // 和值 10-18 alone, typed over the whole plan.
+    Click(window_[BetControl::InputBox]);
+    ASSERT_TRUE(FocusIn(BetControl::InputBox));
+    SendMessageW(window_[BetControl::InputBox], EM_SETSEL, 0, -1);
+    Type(L"和值 10-18");
+    EXPECT_TRUE(WaitFor([&] { return ItemCount(window_[BetControl::StraightList]) == 615; }));
+    EXPECT_EQ(LinesOf(window_[BetControl::ConditionsList]),
+              std::vector<std::string>{"第 1 行 和值 10-18：单独保留 615 个号码，去掉它多保留 385 个"});
+    const std::string status = Narrow(TextOf(window_[BetControl::StatusNote]));
+    EXPECT_EQ(status.substr(0, status.find('\n')), "直选 615 注 1230 元，随机开奖中直选的机会 61.5%");
+}
+
 // Each copy button puts its list on the clipboard as Unicode text, one bet a line
 // (Windows line ends), or with the blank or the comma the separator button chose.
 TEST_F(Win32BetsTest, CopyButtonsPutTheirListsOnTheClipboard) {
@@ -380,7 +478,9 @@ TEST_F(Win32BetsTest, BadInputIsKeptAndTheSentenceSaysWhatIsWrong) {
     PressWithControl('B');
     ASSERT_TRUE(BetsOpen());
     const std::string ask = "请输入三个开奖号（如 1 2 3）或一条断组线（如 36-874-01259）。";
-    EXPECT_TRUE(Shows(BetControl::StatusNote, "没有输入。" + ask)) << "opened on an empty result box";
+    EXPECT_TRUE(Shows(BetControl::InputBox, "")) << "opened on an empty result box";
+    EXPECT_TRUE(Shows(BetControl::StatusNote, kKeepsAll)) << "no condition keeps every number";
+    EXPECT_TRUE(WaitFor([&] { return ItemCount(window_[BetControl::Group6List]) == 120; }));
 
     Type(L"1 2");
     EXPECT_TRUE(Shows(BetControl::StatusNote, "“1 2”里有 2 个数字，开奖号要三个数字。" + ask));
@@ -423,7 +523,10 @@ TEST_F(Win32BetsTest, ClosesAndOpensAgainOnTheNewLine) {
     PressWithControl('B');
     ASSERT_TRUE(BetsOpen());
     const HWND bets = window_.Bets();
-    for (const BetControl control : {BetControl::InputBox, BetControl::SeparatorButton, BetControl::StraightList}) {
+    // In the plan Enter breaks the line (APlanOfThreeLines...): Tab leaves it first.
+    Press(VK_TAB);
+    for (const BetControl control :
+         {BetControl::ConditionsList, BetControl::SeparatorButton, BetControl::StraightList}) {
         SCOPED_TRACE(NameOf(control));
         ASSERT_TRUE(FocusIn(control));
         Press(VK_RETURN);

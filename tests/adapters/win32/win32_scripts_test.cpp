@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/adapters/win32/win32_driver.h"
@@ -36,16 +37,18 @@ HWND Target(const WindowThread& window, ControlId control) {
     return window[control.As<Control>()];
 }
 
-bool InHistoryBox(const WindowThread& window) {
-    return window.Backtest() != nullptr && window.Focused() == window[BacktestControl::HistoryBox];
+// The text areas: the bet window's plan, the back-test window's history and plan.
+bool InTextArea(const WindowThread& window) {
+    const HWND focused = window.Focused();
+    if (window.Bets() != nullptr && focused == window[BetControl::InputBox]) return true;
+    return window.Backtest() != nullptr &&
+           (focused == window[BacktestControl::HistoryBox] || focused == window[BacktestControl::PlanBox]);
 }
 
 bool InBox(const WindowThread& window) {
     const HWND focused = window.Focused();
-    for (Control box : kSnapshotBoxes) {
-        if (focused == window[box]) return true;
-    }
-    return window.Bets() != nullptr && focused == window[BetControl::InputBox];
+    return std::any_of(kSnapshotBoxes.begin(), kSnapshotBoxes.end(),
+                       [&](Control box) { return focused == window[box]; });
 }
 
 // In a box the caret goes to the end first: the reference types at the end, while a
@@ -53,7 +56,15 @@ bool InBox(const WindowThread& window) {
 void CaretToEnd(const WindowThread& window) {
     if (InBox(window)) Press(VK_END);
     // In a text area End is the end of the line; Ctrl+End the end of the text.
-    if (InHistoryBox(window)) PressWithControl(VK_END);
+    if (InTextArea(window)) PressWithControl(VK_END);
+}
+
+// The key a ChartKey action names.
+WORD ChartKey(std::string_view name) {
+    if (name == "left") return VK_LEFT;
+    if (name == "right") return VK_RIGHT;
+    if (name == "home") return VK_HOME;
+    return VK_END;
 }
 
 // The main window in front again, for its menu entries.
@@ -121,6 +132,11 @@ void Perform(const WindowThread& window, const Action& action) {
             PostMessageW(window.Hwnd(), WM_COMMAND, MAKEWPARAM(Win32Ui::ChildId(Control::MenuBacktest), 0), 0);
             return;
         case ActionKind::CloseBacktest: PostMessageW(window.Backtest(), WM_SYSCOMMAND, SC_CLOSE, 0); return;
+        case ActionKind::ChartKey:
+            // A real key, on a chart with the focus only: elsewhere the reference's
+            // user presses nothing.
+            if (ClassOf(window.Focused()) == kChartClass) Press(ChartKey(action.text));
+            return;
     }
 }
 
@@ -144,12 +160,14 @@ std::string NameOfFocus(const WindowThread& window) {
     return "";
 }
 
-// The clipboard's text with Windows' line ends as the reference writes them.
-std::string CopiedText() {
-    std::string text = Narrow(ClipboardText());
+// A text with Windows' line ends as the port gives it: lines joined by "\n".
+std::string WithoutCarriageReturns(std::string text) {
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
     return text;
 }
+
+// The clipboard's text with Windows' line ends as the reference writes them.
+std::string CopiedText() { return WithoutCarriageReturns(Narrow(ClipboardText())); }
 
 Snapshot Observe(const WindowThread& window, bool copy_clicked) {
     Snapshot snapshot{{}, NameOfFocus(window), {}, {}, {}, {}};
@@ -158,22 +176,21 @@ Snapshot Observe(const WindowThread& window, bool copy_clicked) {
     if (const HWND bets = window.Bets()) {
         snapshot.bets.shown = IsWindowVisible(bets) != FALSE;
         for (std::size_t i = 0; i < kBetsTexts.size(); ++i)
-            snapshot.bets.texts[i] = Narrow(TextOf(window[kBetsTexts[i]]));
+            snapshot.bets.texts[i] = WithoutCarriageReturns(Narrow(TextOf(window[kBetsTexts[i]])));
         for (std::size_t i = 0; i < kBetsLists.size(); ++i) {
             const HWND list = window[kBetsLists[i]];
             snapshot.bets.counts[i] = ItemCount(list);
             snapshot.bets.firsts[i] = snapshot.bets.counts[i] == 0 ? "" : Narrow(ItemText(list, 0));
         }
+        const HWND conditions = window[BetControl::ConditionsList];
+        for (std::size_t i = 0; i < ItemCount(conditions); ++i) {
+            snapshot.bets.conditions.push_back(Narrow(ItemText(conditions, i)));
+        }
     }
     if (const HWND backtest = window.Backtest()) {
         snapshot.backtest.shown = IsWindowVisible(backtest) != FALSE;
         for (std::size_t i = 0; i < kBacktestTexts.size(); ++i) {
-            // A text area's lines as the port gives them, joined by "\n".
-            std::string text = Narrow(TextOf(window[kBacktestTexts[i]]));
-            for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-                text.erase(at, 1);
-            }
-            snapshot.backtest.texts[i] = text;
+            snapshot.backtest.texts[i] = WithoutCarriageReturns(Narrow(TextOf(window[kBacktestTexts[i]])));
         }
         const HWND table = window[BacktestControl::RowsTable];
         snapshot.backtest.rows = RowCount(table);
