@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QIcon>
 
+#include "adapters/qt/qt_more_windows.h"
 #include "adapters/qt/qt_ui.h"
 #include "engine/windows_db.h"
 #include "window/form_dz.h"
@@ -16,6 +17,12 @@ QIcon AppIcon() {
     QIcon icon;
     for (QDirIterator images(QStringLiteral(":/icons")); images.hasNext();) icon.addFile(images.next());
     return icon;
+}
+
+// The bet and back-test windows, from their library: DUANZU_MORE_WINDOWS is its
+// path from the binary's folder, the same in the build tree as installed.
+std::unique_ptr<MoreWindows> MoreWindowsFromLibrary(UiOps& ui) {
+    return LoadMoreWindows(QCoreApplication::applicationDirPath() + QStringLiteral("/" DUANZU_MORE_WINDOWS), ui);
 }
 
 }  // namespace
@@ -34,7 +41,7 @@ int main(int argc, char* argv[]) {
 
     WindowsDB::State state;  // lives as long as the process, beyond the window
     QtUi ui(kFormDz);
-    Form_Dz form(ui, state);
+    Form_Dz form(ui, state, MoreWindowsFromLibrary);
     ui.Show();
     // Closing the window, the last one, ends the event loop with 0.
     return QApplication::exec();

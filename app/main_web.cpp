@@ -9,7 +9,7 @@ int main() {
     // runtime stays up), and static locals are never destroyed there.
     static WindowsDB::State state;
     static WebUi ui(kFormDz);
-    static Form_Dz form(ui, state);
+    static Form_Dz form(ui, state, LinkedMoreWindows);
     ui.Show();
     return 0;
 }

@@ -25,7 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::optional<Win32Ui> window;
     try {
         window.emplace(kFormDz);
-        Form_Dz form(*window, state);
+        Form_Dz form(*window, state, LinkedMoreWindows);
         window->Show();
         return window->RunMessageLoop();
     } catch (...) {

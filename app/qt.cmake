@@ -6,6 +6,21 @@ include(GNUInstallDirs)
 set(duanzu_app_id io.github.duanzu.DuanZu)
 qt_add_executable(duanzu WIN32 main_qt.cpp)
 target_link_libraries(duanzu PRIVATE adapter_qt)
+# The bet and back-test windows are a library of their own, loaded when the menu
+# first opens one (qt_more_windows.h), so the program maps none of their code at
+# start. It lies in lib/duanzu/modules beside bin both in the build tree and
+# installed (one folder down, so that the package needs no ldconfig call); the
+# binary finds it by the path from its own folder. Symbols of the static libraries
+# stay inside it.
+set(duanzu_more_windows_dir lib/duanzu/modules)
+set_target_properties(engine window PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_library(duanzu-windows MODULE more_windows_library.cpp)
+target_link_libraries(duanzu-windows PRIVATE window)
+target_link_options(duanzu-windows PRIVATE -Wl,--exclude-libs,ALL)
+set_target_properties(duanzu-windows PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                      LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${duanzu_more_windows_dir}")
+target_compile_definitions(duanzu PRIVATE DUANZU_MORE_WINDOWS="../${duanzu_more_windows_dir}/duanzu-windows.so")
+add_dependencies(duanzu duanzu-windows)
 # The desktop entry's id, which Wayland compositors match the window with.
 target_compile_definitions(duanzu PRIVATE DUANZU_APP_ID="${duanzu_app_id}")
 # The window's icon in every size (CMakeLists.txt), compiled into the binary under
@@ -18,6 +33,7 @@ qt_add_resources(duanzu duanzu_icons PREFIX /icons BASE "${PROJECT_SOURCE_DIR}/a
 set(duanzu_executable duanzu)
 configure_file("${PROJECT_SOURCE_DIR}/assets/duanzu.desktop.in" "${duanzu_app_id}.desktop" @ONLY)
 install(TARGETS duanzu duanzu-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS duanzu-windows LIBRARY DESTINATION "${duanzu_more_windows_dir}")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${duanzu_app_id}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 foreach(size IN LISTS duanzu_icon_sizes)
   install(FILES "${PROJECT_SOURCE_DIR}/assets/duanzu-${size}.png"

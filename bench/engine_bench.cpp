@@ -37,7 +37,7 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 namespace {
 
 struct Window {
-    Window() : form(ui, state) { ui.Connect(form); }
+    Window() : form(ui, state, LinkedMoreWindows) { ui.Connect(form); }
     WindowsDB::State state;
     MemoryUi ui;
     Form_Dz form;

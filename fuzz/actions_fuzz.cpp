@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input(reinterpret_cast<const char*>(data), size);
     WindowsDB::State state;
     MemoryUi ui(size % 2 == 0 ? MemoryUi::SameText::Silent : MemoryUi::SameText::Notifies);
-    Form_Dz form(ui, state);
+    Form_Dz form(ui, state, LinkedMoreWindows);
     ui.Connect(form);
     std::map<Control, std::string> typed;  // what the user put into each input box
     bool text6_edited = false;             // Text6 holds what the user typed there

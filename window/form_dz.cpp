@@ -4,8 +4,6 @@
 #include <array>
 
 #include "window/bet_words.h"
-#include "window/form_backtest.h"
-#include "window/form_bets.h"
 
 namespace {
 
@@ -16,7 +14,8 @@ constexpr std::string_view kNoGroupTitle = "系统提示";
 
 }  // namespace
 
-Form_Dz::Form_Dz(UiOps& ui, WindowsDB::State& state) : Form(ui), state_(state) {}
+Form_Dz::Form_Dz(UiOps& ui, WindowsDB::State& state, MakeMoreWindows make_more)
+    : Form(ui), state_(state), make_more_(make_more) {}
 
 Form_Dz::~Form_Dz() = default;
 
@@ -79,15 +78,11 @@ void Form_Dz::OnText1Change() { ui_.Focus(Control::Text2); }
 void Form_Dz::OnText2Change() { ui_.Focus(Control::Text3); }
 void Form_Dz::OnText3Change() { ui_.Focus(Control::Command5); }
 
-void Form_Dz::OnMenuBetsClick() {
-    if (!bets_) bets_ = std::make_unique<Form_Bets>(ui_.OpenWindow(kFormBets));
-    bets_->Open(ui_.Text(Control::Text6));
+MoreWindows& Form_Dz::More() {
+    if (!more_) more_ = make_more_(ui_);
+    return *more_;
 }
 
-void Form_Dz::OnMenuBacktestClick() {
-    if (!backtest_) {
-        backtest_ = std::make_unique<Form_Backtest>(
-            ui_.OpenWindow(kFormBacktest), [this] { return bets_ ? bets_->PlanForBacktest() : std::string(); });
-    }
-    backtest_->Open();
-}
+void Form_Dz::OnMenuBetsClick() { More().OpenBets(ui_.Text(Control::Text6)); }
+
+void Form_Dz::OnMenuBacktestClick() { More().OpenBacktest(); }

@@ -7,13 +7,12 @@
 #include "engine/windows_db.h"
 #include "window/form.h"
 #include "window/form_layout.h"
-
-class Form_Backtest;
-class Form_Bets;
+#include "window/more_windows.h"
 
 class Form_Dz : public Form {
   public:
-    Form_Dz(UiOps& ui, WindowsDB::State& state);
+    // `make_more` makes the bet and back-test windows when the menu first opens one.
+    Form_Dz(UiOps& ui, WindowsDB::State& state, MakeMoreWindows make_more);
     ~Form_Dz() override;
 
   private:
@@ -36,7 +35,9 @@ class Form_Dz : public Form {
 
     WindowsDB::Draw ReadDraw() const;
 
+    MoreWindows& More();
+
     WindowsDB::State& state_;
-    std::unique_ptr<Form_Bets> bets_;          // made when the bet window first opens
-    std::unique_ptr<Form_Backtest> backtest_;  // made when the back-test window first opens
+    MakeMoreWindows make_more_;
+    std::unique_ptr<MoreWindows> more_;  // made when the menu first opens a window
 };

@@ -116,13 +116,13 @@ void QtUi::Show() {
 }
 
 UiOps& QtUi::OpenWindow(const WindowLayout& layout) {
-    std::unique_ptr<QtUi>& window = opened_[&layout];
+    std::unique_ptr<QtUi>& window = opened_[layout.name];
     if (!window) window = std::make_unique<QtUi>(layout, this);
     return *window;
 }
 
 QtUi* QtUi::Opened(const WindowLayout& layout) const {
-    const auto found = opened_.find(&layout);
+    const auto found = opened_.find(layout.name);
     return found == opened_.end() ? nullptr : found->second.get();
 }
 

@@ -94,7 +94,9 @@ class QtUi : public UiOps, private QAccessible::ActivationObserver {
     std::unique_ptr<QWidget> window_;
     std::vector<QWidget*> widgets_;  // indexed by control, owned by window_; nullptr for a menu entry
     std::vector<QAction*> actions_;  // indexed by control, owned by window_; a menu entry's, else nullptr
-    std::map<const WindowLayout*, std::unique_ptr<QtUi>> opened_;
+    // By the window's name, not its table's address: a library the program loads
+    // has a copy of the tables of its own.
+    std::map<std::string_view, std::unique_ptr<QtUi>> opened_;
     std::unique_ptr<QtKeptFiles> kept_;
     // While a drop is delivered: the file read, or why it could not be.
     std::optional<std::variant<ChosenFile, std::string>> dropped_;

@@ -111,7 +111,7 @@ std::vector<Action> GenerateScript(std::uint32_t seed, int length) {
 std::vector<Snapshot> ReplayInMemory(const std::vector<Action>& script, bool same_text_notifies) {
     WindowsDB::State state;
     MemoryUi ui(same_text_notifies ? MemoryUi::SameText::Notifies : MemoryUi::SameText::Silent);
-    Form_Dz form(ui, state);
+    Form_Dz form(ui, state, LinkedMoreWindows);
     MemoryUi* bets = nullptr;
     MemoryUi* backtest = nullptr;
     const auto active_window = [&]() -> MemoryUi& {

@@ -12,7 +12,7 @@
 #include "window/form_dz.h"
 
 struct MemoryProgram {
-    MemoryProgram() : form(ui, state) {}
+    MemoryProgram() : form(ui, state, LinkedMoreWindows) {}
 
     // Types the draw into the three boxes and presses "段  组".
     void CutGroup(std::string_view digits) {

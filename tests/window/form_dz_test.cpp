@@ -51,7 +51,7 @@ void EnterDraw(MemoryUi& ui, const std::array<std::string, 3>& draw) {
 
 // A window over a fresh grouping state.
 struct Window {
-    explicit Window(SameText same_text = SameText::Silent) : ui(same_text), form(ui, state) { ui.Connect(form); }
+    explicit Window(SameText same_text = SameText::Silent) : ui(same_text), form(ui, state, LinkedMoreWindows) { ui.Connect(form); }
 
     void Enter(const std::array<std::string, 3>& draw) { EnterDraw(ui, draw); }
     // Clicks into `box`, deletes what it holds and pastes `text` there.
@@ -93,7 +93,7 @@ TEST(CutGroupCommand, WorkedRuns) {
         SCOPED_TRACE(row.name);
         WindowsDB::State state;
         WatchedUi ui(state);
-        Form_Dz form(ui, state);
+        Form_Dz form(ui, state, LinkedMoreWindows);
         ui.Connect(form);
         EnterDraw(ui, row.draw);
         ui.Click(Control::Command5);
@@ -378,7 +378,7 @@ class FocusFailsAtCommand5 : public MemoryUi {
 TEST(Dispatch, ANestedChangeHandlerErrorStopsTheOuterHandler) {
     WindowsDB::State state;
     FocusFailsAtCommand5 ui;
-    Form_Dz form(ui, state);
+    Form_Dz form(ui, state, LinkedMoreWindows);
     ui.Connect(form);
     ui.Type("123");  // the change of Text3 fails: reported, Text3 keeps the digit
     EXPECT_EQ(ui.Text(Control::Text3), "3");
@@ -417,7 +417,7 @@ class FailureInsideTheMessageBox : public MemoryUi {
 TEST(Dispatch, AFailureInsideAMessageBoxIsReportedThereAndStopsNothingLater) {
     WindowsDB::State state;
     FailureInsideTheMessageBox ui;
-    Form_Dz form(ui, state);
+    Form_Dz form(ui, state, LinkedMoreWindows);
     ui.Connect(form);
     ui.Type("222");
     ui.PressFocused();  // "无法段组！" for the third digit

@@ -98,6 +98,9 @@ def main():
         for program in ("duanzu", "duanzu-cli"):
             if not os.access(os.path.join(prefix, "bin", program), os.X_OK):
                 failures.append(f"bin/{program} missing or not executable")
+        # The bet and back-test windows' library, where bin/duanzu looks for it.
+        if not os.path.isfile(os.path.join(prefix, "lib", "duanzu", "modules", "duanzu-windows.so")):
+            failures.append("lib/duanzu/modules/duanzu-windows.so missing: the menu's windows would not open")
 
         entry = configparser.ConfigParser(interpolation=None)
         entry.optionxform = str

@@ -27,6 +27,7 @@ APP_ID = "io.github.duanzu.DuanZu"
 EXPECTED = [
     "usr/bin/duanzu",
     "usr/bin/duanzu-cli",
+    "usr/lib/duanzu/modules/duanzu-windows.so",
     "usr/share/doc/duanzu/copyright",
     "usr/share/doc/duanzu/changelog.gz",
     f"usr/share/metainfo/{APP_ID}.metainfo.xml",

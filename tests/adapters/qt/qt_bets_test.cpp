@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/qt/qt_more_windows.h"
 #include "adapters/qt/qt_ui.h"
 #include "tests/adapters/qt/qt_driver.h"
 #include "window/bets_layout.h"
@@ -564,6 +565,30 @@ TEST(QtBets, ReopeningFollowsTheResultLine) {
     EXPECT_EQ(TextOf(bets, "InputBox"), "");
     EXPECT_EQ(TextOf(bets, "StatusNote"), kKeepsAll);
     EXPECT_EQ(Counts(bets), (std::array<int, 3>{1000, 90, 120}));
+}
+
+// The program's bet and back-test windows come from their own library: loaded, it
+// opens the bet window with its lists; a library that is not there says so, names
+// the file, and the main window goes on.
+TEST(QtBets, TheWindowsLibraryOpensTheBetWindowAndAMissingOneIsSaid) {
+    QtUi ui(kFormDz);
+    std::unique_ptr<MoreWindows> more = LoadMoreWindows(QStringLiteral(DUANZU_MORE_WINDOWS_LIBRARY), ui);
+    more->OpenBets("36-874-01259");
+    QtUi* bets = ui.Opened(kFormBets);
+    ASSERT_NE(bets, nullptr);
+    EXPECT_EQ(TextOf(*bets, "InputBox"), "36-874-01259");
+    EXPECT_EQ(Counts(*bets), (std::array<int, 3>{820, 90, 90}));
+
+    const QString missing = QDir::temp().filePath(QStringLiteral("duanzu-no-such-library.so"));
+    try {
+        LoadMoreWindows(missing, ui);
+        ADD_FAILURE() << "a missing library loaded";
+    } catch (const std::runtime_error& error) {
+        const std::string sentence = error.what();
+        EXPECT_EQ(sentence.rfind("无法打开投注和回测窗口：程序的文件“" + missing.toStdString() + "”无法加载（", 0), 0U)
+            << sentence;
+        EXPECT_TRUE(sentence.ends_with("）。")) << sentence;
+    }
 }
 
 }  // namespace

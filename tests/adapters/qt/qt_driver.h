@@ -27,7 +27,7 @@ namespace qt_driver {
 struct Window {
     WindowsDB::State state;
     QtUi ui{kFormDz};
-    Form_Dz form{ui, state};
+    Form_Dz form{ui, state, LinkedMoreWindows};
 
     Window() {
         ui.Show();

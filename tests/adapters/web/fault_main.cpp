@@ -44,7 +44,7 @@ class FaultyUi : public WebUi {
 int main() {
     static WindowsDB::State state;
     static FaultyUi ui;
-    static Form_Dz form(ui, state);
+    static Form_Dz form(ui, state, LinkedMoreWindows);
     ui.Show();
     return 0;
 }

@@ -317,7 +317,7 @@ class WindowThread {
         std::optional<Form_Dz> form;
         try {
             ui.emplace(kFormDz);
-            form.emplace(*ui, state);
+            form.emplace(*ui, state, LinkedMoreWindows);
             ui->Show();
         } catch (const std::exception& error) {
             self.error_ = error.what();
