@@ -107,6 +107,8 @@ std::vector<std::string> ConditionTexts(const plan::Plan& plan, const plan::Siev
 }
 
 std::string PlanSummaryText(const plan::Plan& plan) {
+    // The status beside it says that there is none.
+    if (plan.conditions.empty()) return {};
     std::string text = std::to_string(plan.conditions.size()) + " 个条件";
     if (plan.tolerance == 0) return text + "，号码要满足每一个。";
     return text + "，容错 " + std::to_string(plan.tolerance) + "：不满足的条件不超过 " +

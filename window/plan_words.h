@@ -24,7 +24,7 @@ std::string KindText(Bets::Kind kind, const plan::KindFigures& figures);
 std::string ReturnText();
 
 // How many conditions a plan has and its tolerance: "3 个条件，容错 1：不满足的条件
-//不超过 1 个的号码保留。"
+//不超过 1 个的号码保留。"; nothing for a plan without conditions.
 std::string PlanSummaryText(const plan::Plan& plan);
 
 // "没有条件：1000 个号码全部保留。"

@@ -95,6 +95,7 @@ TEST(FormBets, BadInputIsNamedAndLosesNothing) {
     // No condition at all keeps every number, and says so.
     EXPECT_TRUE(bets.Text(BetControl::StatusNote).starts_with("没有条件：1000 个号码全部保留。\n直选 1000 注 2000 元"))
         << bets.Text(BetControl::StatusNote);
+    EXPECT_EQ(bets.Text(BetControl::GroupsNote), "") << "no count of conditions beside it";
     EXPECT_EQ(bets.Items(BetControl::StraightList).size(), 1000u);
 
     bets.Type("1 2");

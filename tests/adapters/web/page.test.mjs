@@ -880,7 +880,7 @@ test('the bet window opens by the button below the window and by Ctrl+B; its clo
   assert.equal(view.shown, true);
   assert.equal(await focusName(page), 'InputBox');
   assert.equal(view.input, '');
-  assert.equal(view.groups, '0 个条件，号码要满足每一个。');
+  assert.equal(view.groups, '');
   assert.equal(view.status, kKeepsAll);
   assert.deepEqual([view.conditions.count, view.straight.count, view.group3.count, view.group6.count],
     [0, 1000, 90, 120]);
@@ -939,7 +939,7 @@ test('the bet window: captions and pixel places in its client area, its Tab cycl
     ['LabelConditions', 'DIV', '每个条件：', 304, 8],
     ['ConditionsList', 'DIV', '', 304, 24, 288, 80],
     ['SeparatorButton', 'BUTTON', '分隔：换行', 8, 112, 164, 20],
-    ['GroupsNote', 'DIV', '0 个条件，号码要满足每一个。', 180, 114, 412, 18],
+    ['GroupsNote', 'DIV', '', 180, 114, 412, 18],
     ['StatusNote', 'DIV', kKeepsAll, 8, 140, 584, 60],
     ['LabelStraight', 'DIV', '直选', 8, 208],
     ['StraightList', 'DIV', '', 8, 224, 188, 220],
