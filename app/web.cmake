@@ -43,9 +43,10 @@ function(duanzu_web_site target site_target site)
   set(stamped index.html ${DUANZU_PAGE_SCRIPTS} page.css duanzu.js duanzu.wasm)
   set(precached ${stamped} manifest.webmanifest warning.svg duanzu-32.png duanzu-192.png duanzu-512.png)
   set(copies "")
-  foreach(file index.html manifest.webmanifest ${DUANZU_PAGE_SCRIPTS} page.css)
+  foreach(file manifest.webmanifest ${DUANZU_PAGE_SCRIPTS})
     list(APPEND copies "${DUANZU_PAGE_BUILD}/${file}")
   endforeach()
+  list(APPEND copies "${DUANZU_PAGE_SHOWN}/index.html" "${DUANZU_PAGE_SHOWN}/page.css")
   list(APPEND copies "${page_dir}/warning.svg")
   foreach(size 32 192 512)
     list(APPEND copies "${PROJECT_SOURCE_DIR}/assets/duanzu-${size}.png")
@@ -59,8 +60,28 @@ function(duanzu_web_site target site_target site)
             "${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake"
     VERBATIM)
   add_custom_target(${site_target} ALL DEPENDS "${site}/sw.js")
-  add_dependencies(${site_target} page_build)
+  add_dependencies(${site_target} page_build page_shown)
 endfunction()
+
+# The first window in index.html and page.css, so that the page shows it before any
+# script runs: page_markup writes it from the control table at build time, run under
+# node (compiled synchronously and embedded, as the tests' reference program is), and
+# cmake/first_window.cmake puts it into the files of page_build.
+find_program(DUANZU_NODE node REQUIRED)
+set(DUANZU_PAGE_SHOWN "${DUANZU_PAGE_BUILD}/shown" CACHE INTERNAL "index.html and page.css with the first window")
+add_executable(page_markup main_page_markup.cpp)
+target_link_libraries(page_markup PRIVATE adapter_web)
+target_link_options(page_markup PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sSINGLE_FILE=1)
+add_custom_command(
+  OUTPUT "${DUANZU_PAGE_SHOWN}/index.html" "${DUANZU_PAGE_SHOWN}/page.css"
+  COMMAND "${DUANZU_NODE}" $<TARGET_FILE:page_markup> html > "${DUANZU_PAGE_BUILD}/window.html"
+  COMMAND "${DUANZU_NODE}" $<TARGET_FILE:page_markup> css > "${DUANZU_PAGE_BUILD}/window.css"
+  COMMAND "${CMAKE_COMMAND}" "-DIN=${DUANZU_PAGE_BUILD}" "-DMARKUP=${DUANZU_PAGE_BUILD}/window.html"
+          "-DPLACES=${DUANZU_PAGE_BUILD}/window.css" "-DOUT=${DUANZU_PAGE_SHOWN}"
+          -P "${PROJECT_SOURCE_DIR}/cmake/first_window.cmake"
+  DEPENDS page_markup "${DUANZU_PAGE_BUILD}/page_build.stamp" "${PROJECT_SOURCE_DIR}/cmake/first_window.cmake"
+  VERBATIM)
+add_custom_target(page_shown DEPENDS "${DUANZU_PAGE_SHOWN}/index.html" "${DUANZU_PAGE_SHOWN}/page.css")
 
 set(DUANZU_SITE "${CMAKE_BINARY_DIR}/site")
 add_executable(duanzu_web main_web.cpp)

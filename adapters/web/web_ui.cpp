@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "adapters/web/page_markup.h"
 #include "adapters/web/web_canvas.h"
 #include "adapters/web/web_kept_files.h"
 
@@ -148,17 +149,6 @@ int Size(std::string_view text) { return static_cast<int>(text.size()); }
 
 int IndexOf(ControlId control) { return static_cast<int>(control.Index()); }
 
-// A menu caption's text as shown: each "&" that marks the access key dropped, "&&"
-// kept as one "&".
-std::string MenuText(std::string_view caption) {
-    std::string text;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        text += caption[i];
-    }
-    return text;
-}
-
 // Page events under way, in every window: Asyncify keeps one suspended stack for
 // the whole program.
 int page_events = 0;
@@ -227,7 +217,7 @@ void WebUi::CreateControl(const ControlLayout& row) {
 
 void WebUi::CreateMenuItem(const ControlLayout& row) {
     const MenuCaption caption = SplitMenuCaption(row.caption);
-    const std::string text = MenuText(caption.text);
+    const std::string text = MenuEntryText(caption.text);
     PageCreateMenuItem(this, IndexOf(row.id), std::string(row.name).c_str(), text.data(), Size(text),
                        caption.key.data(), Size(caption.key), static_cast<int>(row.raises));
     PageDescribeControl(this, IndexOf(row.id), "", 0, row.accessible.description.data(),

@@ -32,20 +32,29 @@ function makeLabel(win, control, caption) {
 function makeTextBox(win, control, caption) {
   const box = element('input');
   box.type = 'text';
-  box.value = caption;
+  box.defaultValue = caption;
   box.autocomplete = 'off';
   box.spellcheck = false;
   box.setAttribute('autocapitalize', 'off');
   box.setAttribute('autocorrect', 'off');
-  win.seen[control] = caption;
+  wireTextBox(win, control, box);
+  return box;
+}
+
+function wireTextBox(win, control, box) {
+  win.seen[control] = box.value;
   box.addEventListener('input', (event) => { if (!event.isComposing) changed(win, control); });
   box.addEventListener('compositionend', () => changed(win, control));
-  return box;
 }
 
 function makeButton(win, control, caption) {
   const button = element('button', '', caption);
   button.type = 'button';
+  wireButton(win, control, button);
+  return button;
+}
+
+function wireButton(win, control, button) {
   // A click by mouse or touch gives the button the focus first, as on the desktop
   // (some browsers leave the focus where it was).
   button.addEventListener('click', () => {
@@ -54,7 +63,6 @@ function makeButton(win, control, caption) {
   });
   // No button is the default button: Enter presses none, not even a focused one.
   button.addEventListener('keydown', (event) => { if (event.key === 'Enter') event.preventDefault(); });
-  return button;
 }
 
 // A note shows its text on as many lines as it has; what it says as a live region
@@ -107,6 +115,11 @@ function makeTextArea(win, control, caption) {
 export const makers = { label: makeLabel, textbox: makeTextBox, button: makeButton, note: makeNote, list: makeList,
   textarea: makeTextArea, table: makeTable, chart: makeChart };
 
+// What each kind that index.html may already hold (adapters/web/page_markup.cpp)
+// adds to an element made without a script: its listeners.
+export const wirers = { label: () => {}, note: () => {}, textbox: wireTextBox, button: wireButton,
+  menuitem: wireMenuItem };
+
 // ---- Menu entries -----------------------------------------------------------
 
 // A window's menu entries are buttons in a bar below its frame, each with its key,
@@ -147,9 +160,13 @@ export function makeMenuItem(win, control, text, key) {
     item.setAttribute('aria-keyshortcuts', ariaKey(key));
     menuKeys.push({ win, control, key: parseKey(key) });
   }
+  wireMenuItem(win, control, item);
+  win.menu.append(item);
+  return item;
+}
+
+function wireMenuItem(win, control, item) {
   // A menu takes no focus: the control that has it keeps it.
   item.addEventListener('mousedown', (event) => event.preventDefault());
   item.addEventListener('click', () => report(win, control));
-  win.menu.append(item);
-  return item;
 }

@@ -4,7 +4,7 @@
 //   SITE=.../site REFERENCE=.../reference.json SCREENSHOTS=dir VERSION=1.0.0 node --test page.test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { spawn } from 'node:child_process';
@@ -223,7 +223,8 @@ test('Space on the unseen Command3 runs the pair-only command; after a cut group
 
 // A page in a context of its own whose duanzu.wasm waits until `release` is called
 // (or, with `broken`, is answered with a 404); `fetched()` resolves once the page's
-// script has asked for it, so the page runs and the window does not exist yet.
+// script has asked for it, so the page runs and the module has not taken the window
+// of index.html over yet.
 async function pageWithHeldModule({ broken = false } = {}) {
   const context = await chromium.browser.createBrowserContext();
   const page = await newPage(context);
@@ -254,18 +255,63 @@ async function pageWithHeldModule({ broken = false } = {}) {
   return { page, log, release, close: () => context.close() };
 }
 
-test('Tab before the window exists does what it does on any page, and throws nothing', async () => {
-  const { page, log, release, close } = await pageWithHeldModule();
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Tab');
-  assert.deepEqual(await page.evaluate(() => globalThis.tabs()), [false, false], 'the page leaves Tab alone');
-  release();
-  await ready(page);
-  assert.equal(await focusName(page), 'Text1');
-  await key(page, 'Tab');
-  assert.equal(await focusName(page), 'Text2', 'with the window, Tab goes round its focus order');
-  assert.deepEqual(log.problems(), []);
-  await close();
+// Keys and presses, each a key name ("Shift+Tab" holds Shift), or "click NAME".
+async function give(page, steps) {
+  for (const step of steps) {
+    if (step.startsWith('click ')) {
+      await page.click(`#${step.slice(6)}`);
+    } else {
+      const keys = step.split('+');
+      for (const held of keys.slice(0, -1)) await page.keyboard.down(held);
+      await page.keyboard.press(keys.at(-1));
+      for (const held of keys.slice(0, -1).reverse()) await page.keyboard.up(held);
+    }
+  }
+}
+
+// What the window shows: the four boxes, the focus, an open box's text and whether
+// the bet window is open.
+const windowState = (page) => page.evaluate(() => ({
+  boxes: ['Text1', 'Text2', 'Text3', 'Text6'].map((name) => document.getElementById(name).value),
+  focus: document.activeElement?.id ?? '',
+  box: document.querySelector('dialog[open]')?.textContent ?? null,
+  bets: document.getElementById('Form_Bets')?.hidden === false,
+}));
+
+test('keys and presses given before the module is ready are shown, kept, and end as the same given later', async () => {
+  const sessions = [
+    { name: 'a draw and Space', steps: ['1', '2', '3', ' '], shown: ['123 ', '', '', ''] },
+    { name: 'Tab round, a digit deleted, the line by a click', steps: ['Tab', '5', 'Backspace', '7', 'Shift+Tab',
+      'Shift+Tab', '4', '9', 'click Command5'], shown: ['', '7', '', ''] },
+    { name: 'a draw, the cut, the bet window by its key', steps: ['3', '7', '7', ' ', 'Control+B'],
+      shown: ['377 ', '', '', ''] },
+    { name: 'an empty box pressed: the report', steps: ['click Command5'], shown: ['', '', '', ''] },
+  ];
+  for (const { name, steps, shown } of sessions) {
+    const later = await openPage();
+    await give(later.page, steps);
+    await settled(later.page);
+    const expected = await windowState(later.page);
+    await later.page.close();
+
+    const { page, log, release, close } = await pageWithHeldModule();
+    assert.equal(await focusName(page), 'Text1', `${name}: index.html puts the focus in Text1`);
+    await give(page, steps);
+    const before = await page.evaluate(() => ({
+      boxes: ['Text1', 'Text2', 'Text3', 'Text6'].map((box) => document.getElementById(box).value),
+      waiting: [...document.querySelectorAll('[data-waiting]')].map((button) => button.id),
+    }));
+    assert.deepEqual(before.boxes, shown, `${name}: what typing shows before the module`);
+    assert.deepEqual(before.waiting, steps.filter((step) => step.startsWith('click ')).map((step) => step.slice(6)),
+      `${name}: a pressed button shows that it waits`);
+    release();
+    await ready(page);
+    await settled(page);
+    assert.deepEqual(await windowState(page), expected, name);
+    assert.equal(await page.$$eval('[data-waiting]', (waiting) => waiting.length), 0, `${name}: nothing waits any more`);
+    assert.deepEqual(log.problems(), [], name);
+    await close();
+  }
 });
 
 test('the page that says the window could not start: a reload button, and Tab as on any page', async () => {
@@ -282,6 +328,46 @@ test('the page that says the window could not start: a reload button, and Tab as
   assert.ok(problems.some((line) => line.startsWith('console error: DuanZu: the window could not start')), problems);
   assert.deepEqual(problems.filter((line) => /^(page error|policy violation)/.test(line)), []);
   await close();
+});
+
+test('a window in index.html that is not the one its table describes fails the start, saying where', async () => {
+  // Each row changes one thing of the built site's index.html or page.css.
+  const rows = [
+    { name: 'a caption', file: 'index.html', from: '>清空</button>', to: '>清 空</button>',
+      says: 'the text of <button#Command1> reads "清 空", not "清空"' },
+    { name: 'the focus order', file: 'index.html', from: 'id="Text2" tabindex="2"', to: 'id="Text2" tabindex="5"',
+      says: '<input#Text2> has tabindex="5", not "2"' },
+    { name: 'an accessible name', file: 'index.html', from: 'aria-label="第三个开奖号"', to: 'aria-label="第三个"',
+      says: '<input#Text3> has aria-label="第三个", not "第三个开奖号"' },
+    { name: 'a place', file: 'page.css', from: '#Form_Dz #Text6 { left: 64px;', to: '#Form_Dz #Text6 { left: 65px;',
+      says: '<input#Text6> is placed "left: 65px; top: 40px; width: 289px; height: 20px" in page.css, not ' +
+        '"left: 64px; top: 40px; width: 289px; height: 20px"' },
+    { name: 'a control left out', file: 'index.html', from: /<button type="button" id="Command3"[^>]*>Command3<\/button>/,
+      to: '', says: '<button#Command3> is missing' },
+  ];
+  const folder = mkdtempSync(join(tmpdir(), 'duanzu-differs-'));
+  const own = await serve(folder);
+  try {
+    for (const { name, file, from, to, says } of rows) {
+      cpSync(site, folder, { recursive: true });
+      const text = readFileSync(join(site, file), 'utf8');
+      assert.ok(typeof from === 'string' ? text.includes(from) : from.test(text), `${name}: the built ${file} holds it`);
+      writeFileSync(join(folder, file), text.replace(from, to));
+      const context = await chromium.browser.createBrowserContext();
+      const page = await newPage(context);
+      const log = await watch(page);
+      await page.goto(own.url);
+      assert.equal((await failure(page)).why, 'start', name);
+      const problems = log.problems();
+      assert.ok(problems.includes('console error: DuanZu: the window could not start: the window in index.html ' +
+        `differs from its table: ${says}`), `${name}: ${problems.join('\n')}`);
+      assert.equal(await page.$eval('#Form_Dz', (frame) => frame.checkVisibility()), false, `${name}: no window shown`);
+      await context.close();
+    }
+  } finally {
+    await own.stop();
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test('Enter and Esc press no button, wherever the focus is', async () => {

@@ -162,7 +162,7 @@ test('files of two builds never start: the page says so, and its button fetches 
 
 // A site of this build in the folder `name` but for its file `file`, taken from the
 // other build and changed by `change` (its text in, its text out): the page says so
-// before the module runs and builds no window.
+// before the module runs and shows no window (the one of index.html goes).
 async function strangerFound(name, file, change = (text) => text) {
   const mixed = copySite(site, join(scratch, name), first);
   const other = copySite(site, join(scratch, `${name}-2`), second);
@@ -174,7 +174,8 @@ async function strangerFound(name, file, change = (text) => text) {
     const log = await watch(page);
     await page.goto(server.url);
     assert.equal((await failure(page)).why, 'files');
-    assert.equal(await page.$('#Form_Dz'), null, 'no window was built');
+    assert.equal(await page.$eval('#Form_Dz', (frame) => frame.checkVisibility()), false, 'no window is shown');
+    assert.equal(await page.evaluate(() => document.querySelectorAll('.window').length), 1, 'none was built');
     // The module fetched ahead is left unused, which Chromium may remark on.
     assert.deepEqual(log.problems().filter((line) => !/preloaded using link preload/.test(line)), [`console error: DuanZu: the page's files come from more than one build: page.js ${first}, ` +
       `${file} ${second}`]);
