@@ -514,10 +514,10 @@ test('保存图片… downloads both charts of every row as one SVG file', async
     await click(page, 'SaveChartButton');
     assert.equal(await note(page, 'ChartNote'), '已保存图片。');
     const svg = await downloaded(downloads, '回测记录和走势图.svg');
-    // The record 48 + 12 + 8 × 3 = 84 wide and 260 high, over the trend 48 + 12 +
-    // 16 × 4 = 124 wide and 420 high.
+    // The record (48 + 12 + 8 × 3 = 84) and the trend (48 + 12 + 16 × 4 = 124) both at
+    // a file's least width, 480, so that their legends fit; 260 and 420 high.
     assert.ok(svg.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" ' +
-      'viewBox="0 0 124 680"'), svg.slice(0, 200));
+      'viewBox="0 0 480 680"'), svg.slice(0, 200));
     const read = await page.evaluate((text) => {
       const document = new DOMParser().parseFromString(text, 'image/svg+xml');
       return { error: document.querySelector('parsererror')?.textContent ?? null,
