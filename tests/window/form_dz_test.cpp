@@ -51,7 +51,9 @@ void EnterDraw(MemoryUi& ui, const std::array<std::string, 3>& draw) {
 
 // A window over a fresh grouping state.
 struct Window {
-    explicit Window(SameText same_text = SameText::Silent) : ui(same_text), form(ui, state, LinkedMoreWindows) { ui.Connect(form); }
+    explicit Window(SameText same_text = SameText::Silent) : ui(same_text), form(ui, state, LinkedMoreWindows) {
+        ui.Connect(form);
+    }
 
     void Enter(const std::array<std::string, 3>& draw) { EnterDraw(ui, draw); }
     // Clicks into `box`, deletes what it holds and pastes `text` there.
