@@ -16,6 +16,8 @@
 #include "engine/bets.h"
 #include "engine/history.h"
 #include "engine/plan.h"
+#include "window/canvas.h"
+#include "window/charts.h"
 #include "window/form_dz.h"
 
 namespace {
@@ -295,6 +297,43 @@ void MergeIntoKept(benchmark::State& bench) {
     Measure(bench, [&] { benchmark::DoNotOptimize(history::Merge(kept, incoming).history.draws.data()); });
 }
 BENCHMARK(MergeIntoKept)->Unit(benchmark::kMillisecond);
+
+// A canvas that only counts its calls: the charts' own work, without a toolkit's.
+class CountingCanvas : public canvas::Canvas {
+  public:
+    void FillRect(canvas::Rect, canvas::Ink) override { ++calls; }
+    void StrokeRect(canvas::Rect, canvas::Ink, double) override { ++calls; }
+    void Line(canvas::Point, canvas::Point, canvas::Ink, double) override { ++calls; }
+    void Polyline(std::span<const canvas::Point> points, canvas::Ink, double) override { calls += points.size(); }
+    void Polygon(std::span<const canvas::Point> points, canvas::Ink) override { calls += points.size(); }
+    void FillCircle(canvas::Point, double, canvas::Ink) override { ++calls; }
+    void StrokeCircle(canvas::Point, double, canvas::Ink, double) override { ++calls; }
+    void Text(canvas::Point, std::string_view text, double, canvas::Align, canvas::Baseline, canvas::Ink) override {
+        calls += text.size();
+    }
+    void Clip(canvas::Rect) override { ++calls; }
+    void Unclip() override { ++calls; }
+    void BeginMark(std::string_view) override { ++calls; }
+    void EndMark() override { ++calls; }
+    std::size_t calls = 0;
+};
+
+// The back-test window's charts of a history of 10,000 draws (9,999 rows) drawn for
+// the size they have in the window at 1x (the record and rate 624 x 224 pixels, the
+// trend 624 x 232): what is in view, the newest rows that fit.
+void ChartsOfTenThousandDraws(benchmark::State& bench) {
+    const history::History history = Imported(HistoryText(10000));
+    const backtest::Result result = backtest::Run(history);
+    const charts::Size record{624, 224};
+    const charts::Size trend{624, 232};
+    Measure(bench, [&] {
+        CountingCanvas canvas;
+        charts::DrawBacktest(canvas, result, charts::Newest(result.rows.size(), record.width), record);
+        charts::DrawTrend(canvas, history, charts::Newest(history.draws.size(), trend.width), trend);
+        benchmark::DoNotOptimize(canvas.calls);
+    });
+}
+BENCHMARK(ChartsOfTenThousandDraws)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -236,9 +236,9 @@ std::string CopyText(const backtest::Result& result, const std::vector<history::
     return Copied(result, SummaryLines(result, skipped), columns);
 }
 
-std::string ChangedElsewhereSentence(std::size_t kept_draws, std::string_view standing) {
+std::string ChangedElsewhereSentence(std::optional<std::size_t> kept_draws, std::string_view standing) {
     std::string sentence = "另一个窗口或程序改动了保存的历史";
-    if (standing.empty()) return sentence + "：现在共 " + std::to_string(kept_draws) + " 期。";
+    if (kept_draws) return sentence + "：现在共 " + std::to_string(*kept_draws) + " 期。";
     return sentence + "。" + std::string(standing);
 }
 

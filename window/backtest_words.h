@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,9 @@ inline constexpr std::string_view kNothingSetAside = "没有读不出而另存�
 inline constexpr std::string_view kNoBetsPlan = "断组投注窗口里还没有条件：先打开它，写好条件。";
 inline constexpr std::string_view kNoChartYet = "还没有可以保存的图：先回测。";
 inline constexpr std::string_view kChartSaved = "已保存图片。";
-// "另一个窗口或程序改动了保存的历史：现在共 7 期。", or with how it stands now.
-std::string ChangedElsewhereSentence(std::size_t kept_draws, std::string_view standing);
+// "另一个窗口或程序改动了保存的历史：现在共 7 期。" while draws are kept (`kept_draws`);
+// else the first half and how it stands now (`standing`, empty when nothing is kept).
+std::string ChangedElsewhereSentence(std::optional<std::size_t> kept_draws, std::string_view standing);
 // "已导出另存的“history.damaged-2.txt”。" and where `others` earlier ones are.
 std::string ExportedAsideSentence(std::string_view name, std::size_t others, std::string_view where);
 // A plan in the plan box that does not read: its fault, and that nothing changed.

@@ -64,8 +64,9 @@ void Form_Backtest::OnKeptFilesChanged() {
     if (!opened_) return;
     const kept::Status status = kept_.Look();
     const bool kept = status.standing == kept::Standing::Kept;
-    ui_.SetText(BacktestControl::StoreNote,
-                ChangedElsewhereSentence(status.history.draws.size(), kept ? std::string_view() : status.sentence));
+    ui_.SetText(
+        BacktestControl::StoreNote,
+        ChangedElsewhereSentence(kept ? std::optional(status.history.draws.size()) : std::nullopt, status.sentence));
 }
 
 template <typename Change>

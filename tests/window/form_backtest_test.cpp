@@ -357,6 +357,11 @@ TEST(FormBacktest, SaysWhenAnotherCopyChangedTheKeptHistory) {
     program.ui.Kept().files["history.txt"] = history::SavedText(MadeHistory(7, 2));
     window.KeptFilesChangedElsewhere();
     EXPECT_EQ(window.Text(BacktestControl::StoreNote), "另一个窗口或程序改动了保存的历史：现在共 7 期。");
+
+    // Forgotten there: nothing is kept now, which is not "现在共 0 期".
+    program.ui.Kept().files.erase("history.txt");
+    window.KeptFilesChangedElsewhere();
+    EXPECT_EQ(window.Text(BacktestControl::StoreNote), "另一个窗口或程序改动了保存的历史。");
 }
 
 // The charts follow the tested rows; the keys and the pointer move a focus along
