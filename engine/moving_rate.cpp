@@ -20,7 +20,7 @@ std::vector<std::optional<Moving>> MovingRates(std::span<const Row> rows, std::s
         const auto kept =
             static_cast<int>(std::count_if(last.begin(), last.end(), [](const Row& row) { return row.kept; }));
         const Against chance = AgainstChance(last, kept);
-        moving.push_back(
+        moving.emplace_back(
             Moving{static_cast<double>(kept) / static_cast<double>(window), chance.expected, chance.low, chance.high});
     }
     return moving;

@@ -112,11 +112,11 @@ void Form_Bets::OnInputBoxChange() {
         }
     }
     if (const auto* fault = std::get_if<plan::Fault>(&planned)) return ShowNothing(PlanFaultText(*fault));
-    const plan::Plan& read_plan = std::get<plan::Plan>(planned);
+    const auto& read_plan = std::get<plan::Plan>(planned);
     const auto last = Bets::Read(last_line_);
     const auto sifted = plan::Sift(read_plan, std::get_if<Bets::Reading>(&last));
     if (const auto* fault = std::get_if<plan::Fault>(&sifted)) return ShowNothing(PlanFaultText(*fault));
-    const plan::Sieve& sieve = std::get<plan::Sieve>(sifted);
+    const auto& sieve = std::get<plan::Sieve>(sifted);
     const plan::Figures figures = plan::Tally(sieve);
     ui_.SetItems(BetControl::ConditionsList, ConditionTexts(read_plan, sieve, figures));
     if (alone) {

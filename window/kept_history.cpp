@@ -143,7 +143,7 @@ class Files {
     std::string SetAside() {
         int last = 0;
         for (const std::string& name : files_.Names()) last = std::max(last, DamagedNumber(name));
-        const std::string aside = DamagedName(last + 1);
+        std::string aside = DamagedName(last + 1);
         files_.Rename(kHistoryFile, aside);
         return aside;
     }

@@ -66,7 +66,7 @@ std::string Points(std::span<const canvas::Point> points) {
 }
 
 std::string Stroke(Ink ink, double width) {
-    return " fill=\"none\" stroke=\"" + Colour(ink) + "\" stroke-width=\"" + Number(width) + "\"";
+    return R"( fill="none" stroke=")" + Colour(ink) + R"(" stroke-width=")" + Number(width) + "\"";
 }
 
 std::string RectAttributes(canvas::Rect rect) {
