@@ -21,11 +21,11 @@ COLORREF GdiColour(canvas::Ink ink) {
 // What the chart does by itself; its owner draws it and hears its keys and the
 // pointer (Win32Ui::ControlProc).
 LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wparam, LPARAM lparam) {
+    // The arrow keys are the chart's, not the dialog manager's.
+    if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
     switch (message) {
         // The picture covers the whole chart: nothing to erase, nothing to flicker.
         case WM_ERASEBKGND: return 1;
-        // The arrow keys are the chart's, not the dialog manager's.
-        case WM_GETDLGCODE: return DLGC_WANTARROWS;
         case WM_LBUTTONDOWN: SetFocus(chart); return 0;
         // The window's font, kept as any control keeps it: the picture's texts are
         // drawn in its face (GdiCanvas), and whoever asks sees which.
