@@ -108,6 +108,15 @@ POINT DevicePixel(double x, double y, UINT dpi) {
     return {static_cast<LONG>(std::floor(x * scale)), static_cast<LONG>(std::floor(y * scale))};
 }
 
+// The pointer over the point (x, y) of `chart`'s own pixels, as the chart hears
+// it. Posted, not sent through the pointer: under Wine a real move comes back
+// once more from the X server, and on a loaded machine that echo can land after
+// the next move and undo it.
+void HoverAt(HWND chart, double x, double y) {
+    const POINT at = DevicePixel(x, y, GetDpiForWindow(chart));
+    PostMessageW(chart, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+}
+
 // The point (x, y) of `chart`'s own pixels on the screen.
 POINT OnScreen(HWND chart, double x, double y) {
     POINT at = DevicePixel(x, y, GetDpiForWindow(chart));
@@ -375,12 +384,12 @@ TEST_F(Win32Charts, KeysAndThePointerMoveTheFocusAndTheNoteReadsIt) {
     EXPECT_TRUE(Is(PixelAt(picture, 240, 120, dpi), canvas::Ink::Paper));
     EXPECT_FALSE(Is(ColourAt(picture, 1, picture.height / 2), canvas::Ink::Paper)) << "the focus rectangle";
 
-    MovePointer(OnScreen(trend, 541.5, 100));
+    HoverAt(trend, 541.5, 100);
     EXPECT_TRUE(Shows(Window(), BacktestControl::ChartNote, "第 4 期：百位 9，十位 9，个位 8。"));
-    MovePointer(OnScreen(trend, 60, 100));
+    HoverAt(trend, 60, 100);
     EXPECT_TRUE(Shows(Window(), BacktestControl::ChartNote, "第 1 期：百位 1，十位 2，个位 3。"));
-    MovePointer(OnScreen(trend, 20, 100));
-    PointerAside();
+    HoverAt(trend, 20, 100);
+    PostMessageW(trend, WM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(Shows(Window(), BacktestControl::ChartNote, "第 1 期：百位 1，十位 2，个位 3。"))
         << "beside the plot and gone: no row";
     EXPECT_TRUE(FocusIn(Window(), BacktestControl::RecordChart)) << "the pointer moves no keyboard focus";
