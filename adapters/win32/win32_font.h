@@ -8,9 +8,9 @@
 // glyphs cover kDrawnCharacters (GetGlyphIndicesW with
 // GGI_MARK_NONEXISTING_GLYPHS: a static text or a list draws with no font linking,
 // so a glyph the face lacks is drawn as a box): the message font itself; then the
-// message font asked for with GB2312_CHARSET, for which the font mapper picks a
-// Chinese face (English Windows); then the Simplified Chinese user-interface faces
-// that the system has; then its other Chinese faces (EnumFontFamiliesExW with
+// Simplified Chinese user-interface faces that the system has; then the message
+// font asked for with GB2312_CHARSET, for which the font mapper picks a Chinese
+// face; then the system's other Chinese faces (EnumFontFamiliesExW with
 // GB2312_CHARSET). When none covers them all, the face that lacks the fewest. The
 // face is chosen once a process; each DPI gets its own size. Throws WindowsError.
 HFONT CreateWindowFont(UINT dpi);
