@@ -83,7 +83,7 @@ std::string ReturnText() {
         if (kind != Bets::kKinds.front()) text += "，";
         text += std::string(KindName(kind)) + " " + PercentText(Permille(Bets::ExpectedReturn(kind)));
     }
-    return text + "。每一注的回报都一样，无论加什么条件，期望回报都不变。";
+    return text + "。无论加什么条件，期望回报都不变。";
 }
 
 std::string KeepsAllText() { return "没有条件：" + Number(plan::kNumbers) + " 个号码全部保留。"; }

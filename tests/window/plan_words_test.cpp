@@ -85,7 +85,7 @@ Worked WorkedOf(std::string_view text, const Bets::Reading* last = nullptr) {
 }
 
 constexpr const char* kReturn =
-    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。每一注的回报都一样，无论加什么条件，期望回报都不变。";
+    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。无论加什么条件，期望回报都不变。";
 
 TEST(PlanStatusText, CountsCostChanceAndTheReturnOnce) {
     // 658 numbers kept (see the engine's tests); the cut line 36-874-01259 alone

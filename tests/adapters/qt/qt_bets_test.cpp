@@ -36,7 +36,7 @@ constexpr const char* kAskForInput = "请输入三个开奖号（如 1 2 3）或
 // The returns of a 2 元 bet from the prize table: 直选 1040 元 at 1/1000, 组三 346 元
 // at 3/1000, 组六 173 元 at 6/1000; each 1.04 元 or 1.038 元.
 constexpr const char* kReturns =
-    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。每一注的回报都一样，无论加什么条件，期望回报都不变。";
+    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。无论加什么条件，期望回报都不变。";
 // No condition: all 1000 numbers, the 90 sets {a, a, b} (270 numbers) and the 120
 // sets of three different digits (720 numbers).
 const std::string kKeepsAll =

@@ -924,7 +924,7 @@ const kAskForInput = '请输入三个开奖号（如 1 2 3）或一条断组线�
 
 // The expected return of every bet, whatever the plan: 1040 元 for 1 直选 in 1000
 // draws, 346 元 for 1 组三 in 1000/3 and 173 元 for 1 组六 in 1000/6, on 2 元.
-const kReturn = '每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。每一注的回报都一样，无论加什么条件，期望回报都不变。';
+const kReturn = '每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。无论加什么条件，期望回报都不变。';
 
 // An empty box is a plan of no condition: all 1000 numbers, all 90 组三 and 120 组六
 // sets, with 270 and 720 of the 1000 draws.

@@ -25,7 +25,7 @@ using namespace win32_driver;
 // The returns of a 2 元 bet from the prize table: 直选 1040 元 at 1/1000, 组三 346 元
 // at 3/1000, 组六 173 元 at 6/1000; each 1.04 元 or 1.038 元.
 constexpr const char* kReturns =
-    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。每一注的回报都一样，无论加什么条件，期望回报都不变。";
+    "每注 2 元的期望回报：直选 52.0%，组三 51.9%，组六 51.9%。无论加什么条件，期望回报都不变。";
 // No condition: all 1000 numbers, the 90 sets {a, a, b} (270 numbers) and the 120
 // sets of three different digits (720 numbers).
 const std::string kKeepsAll =
@@ -178,6 +178,20 @@ TEST_F(Win32BetsTest, OpensByItsKeyWhereverTheFocusIsInTheMainWindow) {
     ASSERT_TRUE(BetsOpen());
     EXPECT_TRUE(Shows(BetControl::InputBox, ""));
     EXPECT_EQ(TextOf(window_[Control::Text1]), L"") << "the key types nothing into the box";
+}
+
+// The height `control`'s text takes in its font, wrapped at its width as a static
+// text wraps it.
+int WrappedHeight(HWND control) {
+    RECT box{};
+    GetClientRect(control, &box);
+    const std::wstring text = TextOf(control);
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return box.bottom - box.top;
 }
 
 }  // namespace
@@ -399,6 +413,9 @@ TEST_F(Win32BetsTest, APlanOfThreeLinesGivesItsListsAndEachConditionsFigures) {
                       "直选 405 注 810 元，随机开奖中直选的机会 40.5%\n组三 42 注 84 元，随机开奖中组三的机会 12.6%\n"
                       "组六 46 注 92 元，随机开奖中组六的机会 27.6%\n" +
                           std::string(kReturns)));
+    RECT note{};
+    GetClientRect(window_[BetControl::StatusNote], &note);
+    EXPECT_LE(WrappedHeight(window_[BetControl::StatusNote]), note.bottom) << "the four lines fit, none cut off";
     EXPECT_EQ(LinesOf(window_[BetControl::ConditionsList]),
               (std::vector<std::string>{"第 1 行 断组 36-874-01259：单独保留 820 个号码，去掉它多保留 96 个",
                                         "第 2 行 断组 019-456-2378：单独保留 784 个号码，去掉它多保留 84 个",
