@@ -409,6 +409,8 @@ TEST(QtBets, APlanOfThreeLinesGivesItsListsAndEachConditionsFigures) {
               "直选 405 注 810 元，随机开奖中直选的机会 40.5%\n组三 42 注 84 元，随机开奖中组三的机会 12.6%\n"
               "组六 46 注 92 元，随机开奖中组六的机会 27.6%\n" +
                   std::string(kReturns));
+    const QWidget& note = Named(bets, "StatusNote");
+    EXPECT_LE(note.heightForWidth(note.width()), note.height()) << "the four lines fit, none cut off";
     EXPECT_EQ(ListOf(bets, "StraightList"), (ListView{405, "019", "019"}));
     EXPECT_EQ(ListOf(bets, "Group3List"), (ListView{42, "055", "055"}));
     EXPECT_EQ(ListOf(bets, "Group6List"), (ListView{46, "019", "019"}));
