@@ -60,16 +60,14 @@ std::size_t MissingGlyphs(HDC dc, const LOGFONTW& font, const std::wstring& char
     return static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
 }
 
-// Whether the system has the face `name`; asked of the list, so that no face is
-// made and no font file read for a name it has not.
-bool HasFace(HDC dc, std::wstring_view name) {
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    const std::size_t length = std::min<std::size_t>(name.size(), LF_FACESIZE - 1);
-    std::copy_n(name.begin(), length, wanted.lfFaceName);
+// Whether the system has the face `font` names, in any character set; asked of
+// the list, so that no face is made and no font file read for a name it has not.
+bool HasFace(HDC dc, LOGFONTW font) {
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = 0;  // as the list asks
     bool found = false;
     EnumFontFamiliesExW(
-        dc, &wanted,
+        dc, &font,
         [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
             *reinterpret_cast<bool*>(found) = true;
             return 0;
@@ -121,7 +119,9 @@ LOGFONTW ChooseFace(const LOGFONTW& message) {
         return font;
     };
     for (const std::wstring_view face : kPreferredFaces) {
-        if (fewest > 0 && HasFace(dc, face)) consider(named(face), true);
+        if (fewest == 0) break;
+        const LOGFONTW font = named(face);
+        if (HasFace(dc, font)) consider(font, true);
     }
     LOGFONTW chinese = message;
     chinese.lfCharSet = GB2312_CHARSET;
