@@ -155,8 +155,8 @@ try {
     }
     await first.tab.close();
     const again = await visit(context, url, isPage, throttle);
-    if (isPage && !(await again.tab.evaluate(() => performance.getEntriesByType('navigation')[0].workerStart > 0))) {
-      throw new Error('the returning visit was not answered by the service worker');
+    if (isPage && (await again.tab.evaluate(() => performance.getEntriesByType('navigation')[0].deliveryType)) !== 'cache-storage') {
+      throw new Error('the returning visit was not answered from the service worker\'s cache');
     }
     await context.close();
     return { first, again };

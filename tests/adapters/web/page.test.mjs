@@ -764,6 +764,33 @@ test('offline: after one visit the page opens and works with the network off', a
   await page.browserContext().close();
 });
 
+test('a returning visit is answered from the cache without starting the service worker', async () => {
+  const own = await serve(site);
+  const { page } = await openPage(undefined, own.url);
+  await waitUntil(page, () => navigator.serviceWorker.controller !== null, 'the service worker to take charge of the page');
+  // Stopped, as after a while away.
+  const cdp = await page.createCDPSession();
+  await cdp.send('ServiceWorker.enable');
+  await cdp.send('ServiceWorker.stopAllWorkers');
+  const context = page.browserContext();
+  await page.close();
+  // Where the browser took each file of the next visit from.
+  const sources = new Map();
+  const prepare = async (tab) => {
+    const network = await tab.createCDPSession();
+    network.on('Network.responseReceived', ({ response }) => {
+      sources.set(response.url.slice(own.url.length) || './', response.serviceWorkerRouterInfo?.actualSourceType);
+    });
+    await network.send('Network.enable');
+  };
+  const tab = await openTab(context, own.url, { prepare, close: async () => { await context.close(); await own.stop(); } });
+  await ready(tab.page);
+  for (const file of ['./', 'page.css', 'page.js', 'ui.js', 'duanzu.js', 'duanzu.wasm']) {
+    assert.equal(sources.get(file), 'cache', `${file}: ${JSON.stringify([...sources])}`);
+  }
+  await tab.done();
+});
+
 test('a narrow screen with a mouse: the whole window scales to the width, its layout unchanged', async () => {
   const { page, done } = await openPage({ width: 360, height: 640 });
   const layout = await page.evaluate(() => {
