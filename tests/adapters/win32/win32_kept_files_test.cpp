@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,9 +115,19 @@ class Child {
         startup.cb = sizeof startup;
         started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                   &process_) != FALSE;
-        if (started_) {
-            HANDLE either[] = {ready_, process_.hProcess};
-            ready_in_time_ = WaitForMultipleObjects(2, either, FALSE, 30000) == WAIT_OBJECT_0;
+        if (!started_) {
+            why_ = "CreateProcessW failed, error " + std::to_string(GetLastError());
+            return;
+        }
+        HANDLE either[] = {ready_, process_.hProcess};
+        const DWORD waited = WaitForMultipleObjects(2, either, FALSE, 30000);
+        ready_in_time_ = waited == WAIT_OBJECT_0;
+        if (waited == WAIT_OBJECT_0 + 1) {
+            DWORD code = 0;
+            GetExitCodeProcess(process_.hProcess, &code);
+            why_ = "it ended first, exit code " + std::to_string(code);
+        } else if (!ready_in_time_) {
+            why_ = "no word from it in 30 s";
         }
     }
     Child(const Child&) = delete;
@@ -132,6 +143,8 @@ class Child {
     }
 
     bool Ready() const { return started_ && ready_in_time_; }
+    // Why it is not ready.
+    const std::string& Why() const { return why_; }
     // Waits until it ends, for `ms` at most.
     void WaitUpTo(DWORD ms) const { WaitForSingleObject(process_.hProcess, ms); }
     void Kill() const {
@@ -151,12 +164,28 @@ class Child {
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     bool ready_in_time_ = false;
+    std::string why_;
 };
 
 std::wstring EventName(const char* what) {
     static int events = 0;
     return L"DuanZu.kept-files-test." + std::to_wstring(GetCurrentProcessId()) + L"." + Widen(what) + L"." +
            std::to_wstring(++events);
+}
+
+// A child started as Child starts one. Nothing in a child ends it before it says it is
+// ready, for the arguments these tests give, but a loaded machine under Wine once lost
+// one on the way: such a start is said, with the reason, and made once more. Only a
+// child that says it is ready ever touches the kept files.
+std::unique_ptr<Child> StartedChild(const std::wstring& folder, const char* what, const wchar_t* mode,
+                                    const std::wstring& file) {
+    auto child = std::make_unique<Child>(folder, EventName(what), mode, file);
+    if (!child->Ready()) {
+        std::printf("a child (%s) did not start: %s; started once more\n", what, child->Why().c_str());
+        child.reset();
+        child = std::make_unique<Child>(folder, EventName(what), mode, file);
+    }
+    return child;
 }
 
 TEST(Win32KeptFiles, ReplacesReadsRenamesListsAndRemoves) {
@@ -379,10 +408,10 @@ TEST(Win32KeptFiles, AChangeKilledAtAnyMomentLeavesTheHistoryAndItsPreviousVersi
         Prepare(files, change);
         double change_ms = 0;
         {
-            const Child child(kept_folder, EventName("timed"), change.mode, change.given.empty() ? L"" : given);
-            ASSERT_TRUE(child.Ready());
+            const auto child = StartedChild(kept_folder, "timed", change.mode, change.given.empty() ? L"" : given);
+            ASSERT_TRUE(child->Ready()) << child->Why();
             const LONGLONG start = Now();
-            ASSERT_EQ(child.ExitCode(), 0U);
+            ASSERT_EQ(child->ExitCode(), 0U);
             change_ms = Milliseconds(Now() - start);
         }
         ASSERT_EQ(std::make_pair(files.Read("history.txt"), files.Read("history.previous.txt")), change.allowed.back());
@@ -392,15 +421,15 @@ TEST(Win32KeptFiles, AChangeKilledAtAnyMomentLeavesTheHistoryAndItsPreviousVersi
         double longest_wait = 0;
         for (int kill_at = 0; kill_at <= kKills; ++kill_at) {
             Prepare(files, change);
-            const Child child(kept_folder, EventName("killed"), change.mode, change.given.empty() ? L"" : given);
-            ASSERT_TRUE(child.Ready());
+            const auto child = StartedChild(kept_folder, "killed", change.mode, change.given.empty() ? L"" : given);
+            ASSERT_TRUE(child->Ready()) << child->Why();
             // From the start of the change to twice its length. Waited for, not spun: the
             // child (and under Wine the Wine server) needs the processor meanwhile.
             const auto delay_ms = static_cast<DWORD>(change_ms * 2 * kill_at / kKills);
             // The last child is let finish: on a loaded machine twice the timed length
             // may still fall short of the change's end.
-            child.WaitUpTo(kill_at < kKills ? delay_ms : INFINITE);
-            child.Kill();
+            child->WaitUpTo(kill_at < kKills ? delay_ms : INFINITE);
+            child->Kill();
 
             const LONGLONG look_start = Now();
             kept::KeptHistory(files).Look();
