@@ -154,6 +154,10 @@ def main():
                if key not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
         env["DISPLAY"] = display
         env["LC_ALL"] = "C.UTF-8"
+        # In the sanitizer run: whole call stacks for what the program allocates, so that
+        # the leak report at its end can tell Qt's own D-Bus data (tests/lsan.supp) from
+        # the program's; Qt's libraries have no frame pointers to walk.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
         duanzu = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         started.append(duanzu)
 
